@@ -1,0 +1,32 @@
+// Outgoing HTTP over libcurl: one request, whole body in memory. Proxies come
+// from the environment, as curl reads them.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shell/result.h"
+
+struct HttpRequest {
+  std::string method = "GET";
+  std::string url;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+  long timeoutMs = 0;  // whole exchange; 0 = no limit
+};
+
+struct HttpReply {
+  long status = 0;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+
+  // The first header of that name, compared without regard to case.
+  std::string header(const std::string& name) const;
+};
+
+// Fails only when no HTTP reply arrived; the error is curl's message.
+Result<HttpReply> httpSend(const HttpRequest& request);
+
+// Percent-encodes text for a URL query value.
+std::string urlQueryEscape(const std::string& text);

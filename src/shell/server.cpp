@@ -1,0 +1,47 @@
+#include "shell/server.h"
+
+namespace {
+// A dialog blocks its request and a stream holds its worker for the whole job,
+// while the web view keeps several keep-alive connections open.
+constexpr size_t kWorkers = 64;
+}  // namespace
+
+AppServer::AppServer(const Router& router) {
+  m_server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+  m_server.set_pre_routing_handler([&router](const httplib::Request& req, httplib::Response& res) {
+    router.dispatch(req, res);
+    return httplib::Server::HandlerResponse::Handled;
+  });
+}
+
+AppServer::~AppServer() {
+  if (m_thread.joinable()) {
+    m_server.stop();
+    m_thread.join();
+  }
+}
+
+int AppServer::bindAnyPort(const std::string& host) { return m_server.bind_to_any_port(host); }
+
+void AppServer::serveInBackground(std::function<void()> onError) {
+  m_thread = std::thread([this, onError = std::move(onError), finished = m_finished] {
+    bool ok = m_server.listen_after_bind();
+    finished->store(true);
+    if (!ok && !m_stopping && onError) onError();
+  });
+}
+
+bool AppServer::shutdown(std::chrono::milliseconds grace) {
+  m_stopping = true;
+  m_server.stop();
+  auto deadline = std::chrono::steady_clock::now() + grace;
+  while (!m_finished->load() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (m_finished->load()) {
+    m_thread.join();
+    return true;
+  }
+  // Requests are still running: leave the thread to the process's end.
+  m_thread.detach();
+  return false;
+}
