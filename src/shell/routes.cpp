@@ -1,6 +1,7 @@
 #include "shell/routes.h"
 
 #include "shell/beta_tools.h"
+#include "shell/desktop_endpoints.h"
 #include "shell/home.h"
 #include "shell/lock.h"
 
@@ -17,8 +18,8 @@ Router buildMux(Services& services) {
   // GET /playworks                    PlayworksPage
   // GET /changelog                    ChangelogPage
   // GET /assets/qrcode.min.js         MobileQrScript
-  // POST /api/clipboard               ClipboardEndpoint
-  // POST /api/open                    OpenEndpoint
+  mux.handle("POST /api/clipboard", ClipboardEndpoint);
+  mux.handle("POST /api/open", OpenEndpoint);
   mux.handle("POST /api/focus", FocusEndpoint);
   mux.handle("POST /api/betaTools", BetaToolsEndpoint);
   // POST /api/drop/resolve            DropResolveEndpoint
