@@ -73,8 +73,7 @@ std::string normalizePath(std::string_view input, PathStyle style) {
     if (i) out += sep;
     out += stack[i];
   }
-  if (out.empty()) out = ".";
-  return volume + out;
+  return volume + (out.empty() ? "." : out);
 }
 
 std::string joinPath(std::string_view folder, std::string_view name, PathStyle style) {
@@ -85,6 +84,7 @@ std::string joinPath(std::string_view folder, std::string_view name, PathStyle s
 }
 
 std::string pathBase(std::string_view path, PathStyle style) {
+  if (path.empty()) return ".";
   path.remove_prefix(volumeLength(path, style));
   while (!path.empty() && isPathSeparator(path.back(), style)) path.remove_suffix(1);
   if (path.empty()) return std::string(1, pathSeparator(style));

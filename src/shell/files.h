@@ -21,7 +21,8 @@ std::string normalizePath(std::string_view path, PathStyle style = nativePathSty
 // folder + separator + name, normalised.
 std::string joinPath(std::string_view folder, std::string_view name, PathStyle style = nativePathStyle);
 
-// The last element ("x.html" of "/a/x.html"); trailing separators ignored.
+// The last element ("x.html" of "/a/x.html"); trailing separators ignored;
+// "." for an empty path.
 std::string pathBase(std::string_view path, PathStyle style = nativePathStyle);
 
 // The folder of a path, normalised ("/a" of "/a/x.html", "C:\" of "C:\x.html").
