@@ -8,6 +8,9 @@ constexpr size_t kWorkers = 64;
 
 AppServer::AppServer(const Router& router) {
   m_server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+  // Replies go out as several small writes (headers, body, stream events);
+  // without this, Nagle's algorithm holds each reply for a delayed ACK.
+  m_server.set_tcp_nodelay(true);
   // Every method and path goes to the route table. cpp-httplib reads the
   // request body only for its own routes (its pre-routing hook runs before
   // the body is read), so one match-everything route per method stands in.
