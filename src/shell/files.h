@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/result.h"
+
 enum class PathStyle { Posix, Windows };
 inline constexpr PathStyle nativePathStyle = PathStyle::Posix;
 
@@ -40,3 +42,6 @@ std::string commonBaseDir(const std::vector<std::string>& paths, PathStyle style
 
 // True when the file system can report on the path (file or folder alike).
 bool fileExists(const std::string& path);
+
+// Writes content to path, created or truncated, with permission bits 0644.
+Status writeFile(const std::string& path, std::string_view content);

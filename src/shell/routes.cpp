@@ -2,6 +2,7 @@
 
 #include "shell/beta_tools.h"
 #include "shell/desktop_endpoints.h"
+#include "shell/drop.h"
 #include "shell/home.h"
 #include "shell/lock.h"
 
@@ -22,7 +23,7 @@ Router buildMux(Services& services) {
   mux.handle("POST /api/open", OpenEndpoint);
   mux.handle("POST /api/focus", FocusEndpoint);
   mux.handle("POST /api/betaTools", BetaToolsEndpoint);
-  // POST /api/drop/resolve            DropResolveEndpoint
+  mux.handle("POST /api/drop/resolve", DropResolveEndpoint);
   // POST /api/velk/pick               VelkPick
   // POST /api/velk/pickFolder         VelkPickFolder
   // POST /api/velk/upload             VelkUpload
