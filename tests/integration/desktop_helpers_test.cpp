@@ -105,6 +105,12 @@ TEST(LinuxDesktop, FallsBackToXselAndReportsFailures) {
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error(), "xclip: exit status 3");
 
+  // A helper that quits without reading its input is a failure, not the end of the program.
+  bin.add("xclip", "exit 4");
+  auto quit = desktop.CopyToClipboard(std::string(4 << 20, 'x'));
+  ASSERT_FALSE(quit);
+  EXPECT_EQ(quit.error().rfind("xclip: ", 0), 0u) << quit.error();
+
   HelperBin none;
   auto missing = desktop.CopyToClipboard("x");
   ASSERT_FALSE(missing);
