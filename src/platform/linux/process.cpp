@@ -70,10 +70,9 @@ bool spawnDetached(const std::vector<std::string>& argv) {
   std::unique_ptr<GSubprocess, GObjectUnref> proc(
       g_subprocess_newv(args.data(), G_SUBPROCESS_FLAGS_STDOUT_SILENCE, &err));
   g_clear_error(&err);
-  if (!proc) return false;
-  // Reap it when it ends so no zombie stays behind.
-  g_subprocess_wait_async(proc.get(), nullptr, nullptr, nullptr);
-  return true;
+  // Dropping our reference is enough: GSubprocess reaps the child in GLib's
+  // worker thread, so no zombie stays behind.
+  return proc != nullptr;
 }
 
 bool onPath(const std::string& program) {
