@@ -44,6 +44,8 @@ int hexValue(char c) {
 }
 
 // URL-path percent decoding ("+" stays "+"); nullopt for an invalid escape.
+// Written here because curl's decoder passes invalid escapes through and a
+// dropped text with one must be kept exactly as given.
 std::optional<std::string> percentDecodePath(std::string_view s) {
   std::string out;
   out.reserve(s.size());
