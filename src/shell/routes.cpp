@@ -3,6 +3,7 @@
 #include "shell/beta_tools.h"
 #include "shell/home.h"
 #include "shell/lock.h"
+#include "tools/changelog/handlers.h"
 
 // Every route, in registration order. A tool's rows sit in their place below.
 Router buildMux(Services& services) {
@@ -15,7 +16,7 @@ Router buildMux(Services& services) {
   // GET /mintegral                    MintegralPage
   // GET /mobile                       MobilePage
   // GET /playworks                    PlayworksPage
-  // GET /changelog                    ChangelogPage
+  mux.handle("GET /changelog", ChangelogPage);
   // GET /assets/qrcode.min.js         MobileQrScript
   // POST /api/clipboard               ClipboardEndpoint
   // POST /api/open                    OpenEndpoint
