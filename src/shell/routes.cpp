@@ -5,6 +5,7 @@
 #include "shell/drop.h"
 #include "shell/home.h"
 #include "shell/lock.h"
+#include "tools/changelog/handlers.h"
 
 // Every route, in registration order. A tool's rows sit in their place below.
 Router buildMux(Services& services) {
@@ -17,7 +18,7 @@ Router buildMux(Services& services) {
   // GET /mintegral                    MintegralPage
   // GET /mobile                       MobilePage
   // GET /playworks                    PlayworksPage
-  // GET /changelog                    ChangelogPage
+  mux.handle("GET /changelog", ChangelogPage);
   // GET /assets/qrcode.min.js         MobileQrScript
   mux.handle("POST /api/clipboard", ClipboardEndpoint);
   mux.handle("POST /api/open", OpenEndpoint);
