@@ -3,6 +3,7 @@
 #include "shell/beta_tools.h"
 #include "shell/home.h"
 #include "shell/lock.h"
+#include "tools/mobile/handlers.h"
 
 // Every route, in registration order. A tool's rows sit in their place below.
 Router buildMux(Services& services) {
@@ -13,10 +14,10 @@ Router buildMux(Services& services) {
   // GET /base64                       Base64Page
   // GET /mraid                        MraidPage
   // GET /mintegral                    MintegralPage
-  // GET /mobile                       MobilePage
+  mux.handle("GET /mobile", MobilePage);
   // GET /playworks                    PlayworksPage
   // GET /changelog                    ChangelogPage
-  // GET /assets/qrcode.min.js         MobileQrScript
+  mux.handle("GET /assets/qrcode.min.js", MobileQrScript);
   // POST /api/clipboard               ClipboardEndpoint
   // POST /api/open                    OpenEndpoint
   mux.handle("POST /api/focus", FocusEndpoint);
@@ -42,10 +43,10 @@ Router buildMux(Services& services) {
   // GET /mintegral/ad                 MintegralAd
   // GET /mintegral/monitor.js         MintegralMonitor
   // GET /mintegral/preview-util.js    MintegralPreviewUtil
-  // POST /api/mobile/pick             MobilePick
-  // POST /api/mobile/pickFolder       MobilePickFolder
-  // POST /api/mobile/start            MobileStart
-  // POST /api/mobile/stop             MobileStop
+  mux.handle("POST /api/mobile/pick", MobilePick);
+  mux.handle("POST /api/mobile/pickFolder", MobilePickFolder);
+  mux.handle("POST /api/mobile/start", MobileStart);
+  mux.handle("POST /api/mobile/stop", MobileStop);
   // POST /api/playworks/pickSource    PlayworksPickSource
   // POST /api/playworks/pickOutput    PlayworksPickOutput
   // POST /api/playworks/convert       PlayworksConvert
