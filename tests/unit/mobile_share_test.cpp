@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <re2/re2.h>
+#include <sched.h>
 
+#include <optional>
 #include <set>
+#include <thread>
 
 #include "tools/mobile/share_content.h"
 #include "tools/mobile/share_server.h"
@@ -118,4 +121,15 @@ TEST(MobileShare, ChooserPageEscapesNamesAndLinksEachFile) {
 
   EXPECT_EQ(shareSummary({files[0]}), "a.html");
   EXPECT_EQ(shareSummary(files), "2 files");
+}
+
+// The real enumeration on a machine without a LAN: a thread in a fresh
+// network namespace sees only its loopback interface.
+TEST(MobileShare, GetLanIPsOnALoopbackOnlyMachine) {
+  std::optional<std::vector<lanIP>> seen;
+  std::thread([&] {
+    if (::unshare(CLONE_NEWNET) == 0) seen = getLanIPs();
+  }).join();
+  if (!seen) GTEST_SKIP() << "cannot create a network namespace here";
+  EXPECT_TRUE(seen->empty());
 }
