@@ -69,7 +69,7 @@ std::function<void(const httplib::Request&, httplib::Response&)> shareHandler(
   };
 }
 
-Result<std::unique_ptr<activeShare>> activeShare::start(int64_t port, std::string token,
+Result<std::unique_ptr<activeShare>> activeShare::start(int64_t port, const std::string& token,
                                                         std::vector<sharedFile> files) {
   if (port < 0 || port > 65535) return Error{"listen tcp: address " + std::to_string(port) + ": invalid port"};
   const std::string address = "0.0.0.0:" + std::to_string(port);
@@ -121,8 +121,6 @@ Result<std::unique_ptr<activeShare>> activeShare::start(int64_t port, std::strin
   std::unique_ptr<activeShare> share(new activeShare());
   share->m_server = std::move(server);
   share->m_finished = std::move(finished);
-  share->m_content = std::move(content);
-  share->m_token = std::move(token);
   share->m_port = bound;
   return share;
 }

@@ -33,16 +33,16 @@ class activeShare {
  public:
   // Binds 0.0.0.0:port (0 lets the system choose) and serves in the
   // background. The error is the bind failure's text.
-  static Result<std::unique_ptr<activeShare>> start(int64_t port, std::string token, std::vector<sharedFile> files);
+  static Result<std::unique_ptr<activeShare>> start(int64_t port, const std::string& token,
+                                                    std::vector<sharedFile> files);
 
   // Shuts down with the 2-second grace.
   ~activeShare();
   activeShare(const activeShare&) = delete;
   activeShare& operator=(const activeShare&) = delete;
 
+  // The port actually bound.
   int port() const { return m_port; }
-  const std::string& token() const { return m_token; }
-  const shareContent& content() const { return *m_content; }
 
   // Closes the listener and idle connections at once and waits up to grace
   // for requests in progress; a transfer still running after that finishes
@@ -54,8 +54,6 @@ class activeShare {
 
   std::shared_ptr<httplib::Server> m_server;
   std::shared_future<void> m_finished;
-  std::shared_ptr<const shareContent> m_content;
-  std::string m_token;
   int m_port = 0;
   bool m_stopped = false;
 };
