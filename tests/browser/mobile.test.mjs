@@ -168,3 +168,27 @@ test("a QR library that fails to load is reported", { skip: skip || false }, asy
   await page.click("#stop");
   await page.close();
 });
+
+test("the selection skips known paths, pages by five and removes rows", { skip: skip || false }, async () => {
+  const page = await browser.newPage();
+  await page.goto(`${app.url}/mobile`);
+  const dir = tempDir("vz-mobile-many-");
+  const many = Array.from({ length: 7 }, (_, i) => path.join(dir, `ad${i}.html`));
+  app.reply("zenity", `${many.slice(0, 4).join("\n")}\n`);
+  await page.click("#pick");
+  await page.waitForFunction(() => document.getElementById("fileName").textContent === "4 files");
+  app.reply("zenity", `${many.join("\n")}\n`);
+  await page.click("#pick");
+  await page.waitForFunction(() => document.getElementById("fileName").textContent === "7 files");
+  assert.equal(await page.textContent("#selectedPager span"), "Page 2 of 2");
+  assert.deepEqual(await page.locator("#fileList td.mono").allTextContents(), ["ad5.html", "ad6.html"]);
+  await page.click("#selectedPager [data-pager=prev]");
+  assert.equal(await page.locator("#fileList td.mono").count(), 5);
+  await page.click("#fileList .remove-selected >> nth=0");
+  assert.equal(await page.textContent("#fileName"), "6 files");
+  assert.equal(await page.textContent("#fileList td.mono >> nth=0"), "ad1.html");
+  await page.click("#clear");
+  assert.equal(await page.textContent("#fileName"), "(no files selected)");
+  assert.equal(await page.locator("#fileList tr").count(), 0);
+  await page.close();
+});
