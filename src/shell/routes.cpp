@@ -6,6 +6,7 @@
 #include "shell/home.h"
 #include "shell/lock.h"
 #include "tools/changelog/handlers.h"
+#include "tools/mobile/handlers.h"
 
 // Every route, in registration order. A tool's rows sit in their place below.
 Router buildMux(Services& services) {
@@ -16,10 +17,10 @@ Router buildMux(Services& services) {
   // GET /base64                       Base64Page
   // GET /mraid                        MraidPage
   // GET /mintegral                    MintegralPage
-  // GET /mobile                       MobilePage
+  mux.handle("GET /mobile", MobilePage);
   // GET /playworks                    PlayworksPage
   mux.handle("GET /changelog", ChangelogPage);
-  // GET /assets/qrcode.min.js         MobileQrScript
+  mux.handle("GET /assets/qrcode.min.js", MobileQrScript);
   mux.handle("POST /api/clipboard", ClipboardEndpoint);
   mux.handle("POST /api/open", OpenEndpoint);
   mux.handle("POST /api/focus", FocusEndpoint);
@@ -45,10 +46,10 @@ Router buildMux(Services& services) {
   // GET /mintegral/ad                 MintegralAd
   // GET /mintegral/monitor.js         MintegralMonitor
   // GET /mintegral/preview-util.js    MintegralPreviewUtil
-  // POST /api/mobile/pick             MobilePick
-  // POST /api/mobile/pickFolder       MobilePickFolder
-  // POST /api/mobile/start            MobileStart
-  // POST /api/mobile/stop             MobileStop
+  mux.handle("POST /api/mobile/pick", MobilePick);
+  mux.handle("POST /api/mobile/pickFolder", MobilePickFolder);
+  mux.handle("POST /api/mobile/start", MobileStart);
+  mux.handle("POST /api/mobile/stop", MobileStop);
   // POST /api/playworks/pickSource    PlayworksPickSource
   // POST /api/playworks/pickOutput    PlayworksPickOutput
   // POST /api/playworks/convert       PlayworksConvert
