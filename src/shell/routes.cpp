@@ -3,6 +3,7 @@
 #include "shell/beta_tools.h"
 #include "shell/home.h"
 #include "shell/lock.h"
+#include "tools/mintegral/handlers.h"
 
 // Every route, in registration order. A tool's rows sit in their place below.
 Router buildMux(Services& services) {
@@ -12,7 +13,7 @@ Router buildMux(Services& services) {
   // GET /applovin                     ApplovinPage
   // GET /base64                       Base64Page
   // GET /mraid                        MraidPage
-  // GET /mintegral                    MintegralPage
+  mux.handle("GET /mintegral", MintegralPage);
   // GET /mobile                       MobilePage
   // GET /playworks                    PlayworksPage
   // GET /changelog                    ChangelogPage
@@ -36,12 +37,12 @@ Router buildMux(Services& services) {
   // POST /api/mraid/pickFolder        MraidPickFolder
   // POST /api/mraid/pickFiles         MraidPickFiles
   // POST /api/mraid/scan              MraidScan
-  // POST /api/mintegral/pick          MintegralPick
-  // POST /api/mintegral/load          MintegralLoad
-  // GET /mintegral/runtime            MintegralRuntimePage
-  // GET /mintegral/ad                 MintegralAd
-  // GET /mintegral/monitor.js         MintegralMonitor
-  // GET /mintegral/preview-util.js    MintegralPreviewUtil
+  mux.handle("POST /api/mintegral/pick", MintegralPick);
+  mux.handle("POST /api/mintegral/load", MintegralLoad);
+  mux.handle("GET /mintegral/runtime", MintegralRuntimePage);
+  mux.handle("GET /mintegral/ad", MintegralAd);
+  mux.handle("GET /mintegral/monitor.js", MintegralMonitor);
+  mux.handle("GET /mintegral/preview-util.js", MintegralPreviewUtil);
   // POST /api/mobile/pick             MobilePick
   // POST /api/mobile/pickFolder       MobilePickFolder
   // POST /api/mobile/start            MobileStart

@@ -8,10 +8,17 @@ constexpr size_t kWorkers = 64;
 
 AppServer::AppServer(const Router& router) {
   m_server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
-  m_server.set_pre_routing_handler([&router](const httplib::Request& req, httplib::Response& res) {
-    router.dispatch(req, res);
-    return httplib::Server::HandlerResponse::Handled;
-  });
+  // Every method and path goes to the route table. cpp-httplib reads the
+  // request body only for its own routes (its pre-routing hook runs before
+  // the body is read), so one match-everything route per method stands in.
+  auto dispatch = [&router](const httplib::Request& req, httplib::Response& res) { router.dispatch(req, res); };
+  const char* everything = ".*";
+  m_server.Get(everything, dispatch);
+  m_server.Post(everything, dispatch);
+  m_server.Put(everything, dispatch);
+  m_server.Patch(everything, dispatch);
+  m_server.Delete(everything, dispatch);
+  m_server.Options(everything, dispatch);
 }
 
 AppServer::~AppServer() {
