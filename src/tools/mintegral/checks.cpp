@@ -67,11 +67,27 @@ std::string formatFixed2(double value) { return formatFixed("%.2f", value); }
 std::string formatFixed0(double value) { return formatFixed("%.0f", value); }
 
 std::string injectMintegralMonitoring(std::string_view html) {
-  static const Pattern headTag(R"((?i)<head\b[^>]*>)");
-  std::string out(html);
-  std::string rewrite = "\\0\n" + std::string(mintegralMonitoringScripts);
-  if (RE2::GlobalReplace(&out, headTag, rewrite) > 0) return out;
-  return std::string(mintegralMonitoringScripts) + "\n" + std::string(html);
+  static const Pattern headTag(R"(((?i)<head\b[^>]*>))");
+  // Built in one buffer: pages run to several megabytes of inline assets.
+  std::string out;
+  size_t copied = 0;
+  re2::StringPiece rest(html.data(), html.size());
+  re2::StringPiece tag;
+  while (RE2::FindAndConsume(&rest, headTag, &tag)) {
+    if (out.empty()) out.reserve(html.size() + 2 * mintegralMonitoringScripts.size());
+    size_t tagEnd = static_cast<size_t>(tag.data() + tag.size() - html.data());
+    out.append(html.substr(copied, tagEnd - copied));
+    out += '\n';
+    out += mintegralMonitoringScripts;
+    copied = tagEnd;
+  }
+  if (out.empty()) {
+    out.reserve(html.size() + mintegralMonitoringScripts.size() + 1);
+    out += mintegralMonitoringScripts;
+    out += '\n';
+  }
+  out.append(html.substr(copied));
+  return out;
 }
 
 std::string mintegralExtractScripts(std::string_view html) {

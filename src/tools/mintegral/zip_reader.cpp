@@ -31,20 +31,23 @@ Error tooLarge(uint64_t maxUnpackedBytes) {
 
 enum class ReadOutcome { Ok, Failed, OverBudget };
 
-// Reads the whole entry into data, never holding more than budget bytes.
+// Reads the whole entry into data, never holding more than budget bytes. The
+// buffer starts at the header's size; a full buffer is probed for one more
+// byte before it grows, as nearly every entry ends where its header says.
 ReadOutcome readEntry(zip_file_t* file, uint64_t sizeHint, uint64_t budget, std::string& data) {
   constexpr uint64_t chunk = 64 * 1024;
   data.resize(std::min(sizeHint, budget));
   uint64_t have = 0;
   for (;;) {
     if (have == data.size()) {
-      if (have >= budget) {
-        char probe;
-        zip_int64_t n = zip_fread(file, &probe, 1);
-        if (n < 0) return ReadOutcome::Failed;
-        return n == 0 ? ReadOutcome::Ok : ReadOutcome::OverBudget;
-      }
+      char probe;
+      zip_int64_t n = zip_fread(file, &probe, 1);
+      if (n < 0) return ReadOutcome::Failed;
+      if (n == 0) break;
+      if (have >= budget) return ReadOutcome::OverBudget;
       data.resize(std::min(budget, std::max(have * 2, have + chunk)));
+      data[have++] = probe;
+      continue;
     }
     zip_int64_t n = zip_fread(file, data.data() + have, data.size() - have);
     if (n < 0) return ReadOutcome::Failed;
