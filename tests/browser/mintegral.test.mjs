@@ -76,8 +76,10 @@ async function text(frame, selector) {
 async function openRuntime(options = {}) {
   const page = await browser.newPage();
   if (options.clock) await page.clock.install();
+  if (options.blockMonitor) await page.route("**/mintegral/monitor.js", (route) => route.abort());
   await page.goto(app.url + "/mintegral/runtime");
   const runtime = page.mainFrame();
+  if (options.blockMonitor) return { page, runtime };
   await waitFor(async () => (await text(runtime, "#bridge")) === "Monitor connected", { what: "monitor" });
   return { page, runtime, ad: await frameAt(page, "/mintegral/ad") };
 }
@@ -238,6 +240,18 @@ test("the run's clock: exceptions clean at 5 s, silent rows time out at 60 s", a
     "WARN",
     'gameReady() found but not wired to body onload - Mintegral requires onload="gameReady()"',
   ]);
+  await page.close();
+});
+
+test("a monitor that never reports is called out after 2 s", async () => {
+  // Rows that wait keep the run going; a page without scripts would settle at once.
+  await loadByApi(adZip("blocked.zip", "<body><script>function later() { gameStart(); }</script></body>"));
+  const { page, runtime } = await openRuntime({ clock: true, blockMonitor: true });
+  await page.clock.runFor(1000);
+  assert.equal(await text(runtime, "#bridge"), "Starting...");
+  await page.clock.runFor(1000);
+  assert.equal(await text(runtime, "#bridge"), "Monitor not connected");
+  assert.match(await text(runtime, "#eventsTab"), /Monitor not connected.*Check browser DevTools console for blocked inline script\/CSP errors\./);
   await page.close();
 });
 

@@ -23,7 +23,7 @@ std::string bootJSON(const mintegralRuntimePayload& payload) {
 
 std::string mintegralRuntimeHTML(const mintegralRuntimePayload& payload) {
   std::string html(embeddedFile("tools/mintegral/runtime.html"));
-  html += "const BOOT=";
+  html += "<script>const BOOT=";
   html += bootJSON(payload);
   html += ";</script>\n<script>";
   html += embeddedFile("tools/mintegral/runtime.js");
