@@ -46,6 +46,8 @@ TEST(MintegralHttp, LoadReplaceAndFailedLoadLifecycle) {
   auto ad = client.Get("/mintegral/ad?preview=true&loading=0&review=1");
   ASSERT_TRUE(ad);
   EXPECT_EQ(ad->status, 200);
+  EXPECT_EQ(ad->get_header_value("Content-Type"), "text/html; charset=utf-8");
+  EXPECT_EQ(ad->get_header_value("Cache-Control"), "no-store");
   EXPECT_EQ(ad->body, injectMintegralMonitoring(firstPage));
   EXPECT_NE(ad->body.find("<HEAD lang=\"en\">\n<script src=\"/mintegral/preview-util.js\"></script>\n"),
             std::string::npos);
