@@ -75,7 +75,12 @@ async function text(frame, selector) {
 
 async function openRuntime(options = {}) {
   const page = await browser.newPage();
-  if (options.clock) await page.clock.install();
+  if (options.clock) {
+    // Paused: the run's timer moves only when the test runs the clock.
+    const start = new Date("2026-01-01T00:00:00Z");
+    await page.clock.install({ time: start });
+    await page.clock.pauseAt(new Date(start.getTime() + 1000));
+  }
   if (options.blockMonitor) await page.route("**/mintegral/monitor.js", (route) => route.abort());
   await page.goto(app.url + "/mintegral/runtime");
   const runtime = page.mainFrame();
