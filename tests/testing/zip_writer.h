@@ -10,7 +10,8 @@
 struct ZipItem {
   std::string name;
   std::string data;
-  bool folder = false;  // a folder entry ("name/")
+  bool folder = false;     // a folder entry ("name/")
+  bool encrypted = false;  // AES-256 with a password the reader is not given
 };
 
 // Writes the items in order (which is also their central-directory order),
@@ -27,6 +28,8 @@ inline void writeZip(const std::string& path, const std::vector<ZipItem>& items,
       zip_source_t* source = zip_source_buffer(archive, item.data.data(), item.data.size(), 0);
       index = zip_file_add(archive, item.name.c_str(), source, ZIP_FL_ENC_RAW | ZIP_FL_OVERWRITE);
       if (index >= 0 && store) zip_set_file_compression(archive, index, ZIP_CM_STORE, 0);
+      if (index >= 0 && item.encrypted && zip_file_set_encryption(archive, index, ZIP_EM_AES_256, "secret") != 0)
+        throw std::runtime_error(std::string("encrypting ") + item.name + ": " + zip_strerror(archive));
     }
     if (index < 0) throw std::runtime_error(std::string("adding ") + item.name + ": " + zip_strerror(archive));
   }

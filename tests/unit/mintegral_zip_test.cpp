@@ -16,6 +16,7 @@ std::vector<std::string> names(const std::vector<mintegralZipEntry>& entries) {
   return out;
 }
 
+// Folder entries and entries that cannot be opened (here: encrypted) are left out.
 TEST(MintegralZip, ReadsFileEntriesInCentralDirectoryOrder) {
   TempDir dir;
   std::string path = (dir.path() / "ad.zip").string();
@@ -24,6 +25,7 @@ TEST(MintegralZip, ReadsFileEntriesInCentralDirectoryOrder) {
                   {"assets/", "", true},
                   {"assets\\img\\a.png", "PNG"},
                   {"index.html", big},
+                  {"locked.js", "secret", false, true},
                   {"a.txt", "stored"}});
   auto entries = readMintegralZip(path);
   ASSERT_TRUE(entries.ok()) << entries.error();
