@@ -102,6 +102,14 @@ test("a ZIP picked on the page runs, and its rows pass as the ad calls the lifec
   assert.equal(await text(page, "#fileName"), "(no file selected)");
   assert.equal(await page.locator("#reloadBtn").isHidden(), true);
 
+  const notZip = path.join(dir, "notes.zip");
+  fs.writeFileSync(notZip, "just text");
+  app.reply("zenity", notZip + "\n");
+  await page.click("#pickBtn");
+  await waitFor(async () => (await text(page, "#status")).startsWith("Error: "), { what: "load error" });
+  assert.equal(await page.locator("#status").getAttribute("class"), "status-panel");
+  assert.equal(await page.locator("#runtimePanel").isHidden(), true);
+
   app.reply("zenity", zipPath + "\n");
   await page.click("#pickBtn");
   const kb = Math.round(fs.statSync(zipPath).size / 1024);
