@@ -268,15 +268,10 @@ test("a monitor that never reports is called out after 2 s", async () => {
   await page.close();
 });
 
-test("dropping a ZIP loads it; dropping anything else asks for a ZIP", async (t) => {
+test("dropping a ZIP loads it; dropping anything else asks for a ZIP", async () => {
   const zipPath = adZip("dropped.zip", "<body></body>");
   const page = await browser.newPage();
   await page.goto(app.url + "/mintegral");
-  if (!(await page.evaluate(() => typeof extractDroppedPaths === "function"))) {
-    t.skip("the shared drop-zone script is not in this build");
-    await page.close();
-    return;
-  }
   const drop = (uri) =>
     page.evaluate((u) => {
       const dt = new DataTransfer();
