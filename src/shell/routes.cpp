@@ -6,6 +6,7 @@
 #include "shell/home.h"
 #include "shell/lock.h"
 #include "tools/changelog/handlers.h"
+#include "tools/mintegral/handlers.h"
 #include "tools/mobile/handlers.h"
 
 // Every route, in registration order. A tool's rows sit in their place below.
@@ -16,7 +17,7 @@ Router buildMux(Services& services) {
   // GET /applovin                     ApplovinPage
   // GET /base64                       Base64Page
   // GET /mraid                        MraidPage
-  // GET /mintegral                    MintegralPage
+  mux.handle("GET /mintegral", MintegralPage);
   mux.handle("GET /mobile", MobilePage);
   // GET /playworks                    PlayworksPage
   mux.handle("GET /changelog", ChangelogPage);
@@ -40,12 +41,12 @@ Router buildMux(Services& services) {
   // POST /api/mraid/pickFolder        MraidPickFolder
   // POST /api/mraid/pickFiles         MraidPickFiles
   // POST /api/mraid/scan              MraidScan
-  // POST /api/mintegral/pick          MintegralPick
-  // POST /api/mintegral/load          MintegralLoad
-  // GET /mintegral/runtime            MintegralRuntimePage
-  // GET /mintegral/ad                 MintegralAd
-  // GET /mintegral/monitor.js         MintegralMonitor
-  // GET /mintegral/preview-util.js    MintegralPreviewUtil
+  mux.handle("POST /api/mintegral/pick", MintegralPick);
+  mux.handle("POST /api/mintegral/load", MintegralLoad);
+  mux.handle("GET /mintegral/runtime", MintegralRuntimePage);
+  mux.handle("GET /mintegral/ad", MintegralAd);
+  mux.handle("GET /mintegral/monitor.js", MintegralMonitor);
+  mux.handle("GET /mintegral/preview-util.js", MintegralPreviewUtil);
   mux.handle("POST /api/mobile/pick", MobilePick);
   mux.handle("POST /api/mobile/pickFolder", MobilePickFolder);
   mux.handle("POST /api/mobile/start", MobileStart);
