@@ -3,6 +3,8 @@
 #include "shell/beta_tools.h"
 #include "shell/home.h"
 #include "shell/lock.h"
+#include "tools/base64/handlers.h"
+#include "tools/mraid/handlers.h"
 
 // Every route, in registration order. A tool's rows sit in their place below.
 Router buildMux(Services& services) {
@@ -10,8 +12,8 @@ Router buildMux(Services& services) {
   mux.handle("GET /", HomePage);
   // GET /velk                         VelkPage
   // GET /applovin                     ApplovinPage
-  // GET /base64                       Base64Page
-  // GET /mraid                        MraidPage
+  mux.handle("GET /base64", Base64Page);
+  mux.handle("GET /mraid", MraidPage);
   // GET /mintegral                    MintegralPage
   // GET /mobile                       MobilePage
   // GET /playworks                    PlayworksPage
@@ -30,12 +32,12 @@ Router buildMux(Services& services) {
   // POST /api/applovin/upload         ApplovinUpload
   // POST /api/applovin/saveQr         ApplovinSaveQR
   // POST /api/applovin/saveAllQrs     ApplovinSaveAllQRs
-  // POST /api/base64/pickFolder       Base64PickFolder
-  // POST /api/base64/pickFiles        Base64PickFiles
-  // POST /api/base64/scan             Base64Scan
-  // POST /api/mraid/pickFolder        MraidPickFolder
-  // POST /api/mraid/pickFiles         MraidPickFiles
-  // POST /api/mraid/scan              MraidScan
+  mux.handle("POST /api/base64/pickFolder", Base64PickFolder);
+  mux.handle("POST /api/base64/pickFiles", Base64PickFiles);
+  mux.handle("POST /api/base64/scan", Base64Scan);
+  mux.handle("POST /api/mraid/pickFolder", MraidPickFolder);
+  mux.handle("POST /api/mraid/pickFiles", MraidPickFiles);
+  mux.handle("POST /api/mraid/scan", MraidScan);
   // POST /api/mintegral/pick          MintegralPick
   // POST /api/mintegral/load          MintegralLoad
   // GET /mintegral/runtime            MintegralRuntimePage
