@@ -49,10 +49,18 @@ TEST(Base64Assets, FindsNonInlinedReferences) {
   for (const auto& c : cases) EXPECT_EQ(findNonBase64Assets(c.page), c.assets) << c.page;
 }
 
-TEST(Base64Assets, TrimsUnicodeSpace) {
+TEST(ScannerText, TrimsUnicodeSpaceAndReplacesInvalidBytes) {
   EXPECT_EQ(trimSpace("\xC2\xA0 a b\xE3\x80\x80\n"), "a b");
   EXPECT_EQ(trimSpace("\xFF a \xC2"), "\xFF a \xC2");
   EXPECT_EQ(trimSpace(" \t "), "");
+
+  std::string storage;
+  EXPECT_EQ(withInvalidBytesReplaced("ok \xC3\xA9", storage), "ok \xC3\xA9");
+  EXPECT_TRUE(storage.empty());
+  EXPECT_EQ(withInvalidBytesReplaced("a\xFF\xE2\x84"
+                                     "b\xED\xA0\x80",
+                                     storage),
+            "a\uFFFD\uFFFD\uFFFDb\uFFFD\uFFFD\uFFFD");
 }
 
 // Cutting values out of the match spans gives the pattern's groups.

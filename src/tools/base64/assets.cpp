@@ -79,7 +79,7 @@ bool isAssetReference(std::string_view value) {
   return !RE2::PartialMatch(piece(value), mailOrPhone);
 }
 
-std::vector<std::string> findNonBase64Assets(std::string_view page) {
+std::vector<std::string> findNonBase64Assets(std::string_view rawPage) {
   static const RE2 scriptElement(R"re((?is)<script\b[^>]*>.*?</script>)re");
   static const RE2 attribute(R"re((?i)\b(?:src|href|poster|data-src)\s*=\s*("([^"]*)"|'([^']*)'))re");
   static const RE2 url(R"re((?i)url\(\s*(?:"([^"]*)"|'([^']*)'|([^)]*))\s*\))re");
@@ -87,6 +87,8 @@ std::vector<std::string> findNonBase64Assets(std::string_view page) {
   requireCompiled(attribute, "asset attribute");
   requireCompiled(url, "css url()");
 
+  std::string replaced;
+  std::string_view page = withInvalidBytesReplaced(rawPage, replaced);
   std::string text;
   size_t kept = 0;
   forEachMatch(scriptElement, page, [&](std::string_view script) {

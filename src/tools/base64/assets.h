@@ -12,5 +12,6 @@ bool isAssetReference(std::string_view value);
 
 // With script elements removed, the quoted src, href, poster and data-src
 // values (those that are asset references), then the url(...) values of the
-// page, trimmed, each once, leaving out base64 data URIs.
+// page, trimmed, each once, leaving out base64 data URIs. Bytes that are not
+// valid UTF-8 are searched, and reported, as U+FFFD.
 std::vector<std::string> findNonBase64Assets(std::string_view page);

@@ -6,6 +6,7 @@
 #include "tools/mraid/pattern_set.h"
 #include "tools/mraid/targets.h"
 #include "tools/scanner/pattern.h"
+#include "tools/scanner/text.h"
 
 // The patterns every rule may ask about are searched for once per file, in
 // one combined pass over the page text and one over the script text; the rules
@@ -466,7 +467,9 @@ mraidIssue mraidIssueFrom(const mraidRule& rule, int64_t line) {
   return issue;
 }
 
-std::vector<mraidIssue> checkMraid(std::string_view page, std::string_view path) {
+std::vector<mraidIssue> checkMraid(std::string_view rawPage, std::string_view path) {
+  std::string replaced;
+  std::string_view page = withInvalidBytesReplaced(rawPage, replaced);
   std::string script = extractMraidScriptText(page);
   MraidCallLines calls = collectMraidCallLines(page);
   MraidCheckInput in{path, page, script, calls, pagePatterns().matches(page), scriptPatterns().matches(script)};

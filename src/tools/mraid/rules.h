@@ -59,5 +59,6 @@ std::span<const mraidRule> mraidRules();
 mraidIssue mraidIssueFrom(const mraidRule& rule, int64_t line);
 
 // Runs every row of the table in order over one page; the path decides
-// whether the page is a network target (an empty path always is).
+// whether the page is a network target (an empty path always is). Bytes that
+// are not valid UTF-8 are searched as U+FFFD.
 std::vector<mraidIssue> checkMraid(std::string_view page, std::string_view path = "");

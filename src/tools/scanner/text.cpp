@@ -91,3 +91,25 @@ std::string_view trimSpace(std::string_view text) {
   }
   return text.substr(start, end - start);
 }
+
+std::string_view withInvalidBytesReplaced(std::string_view text, std::string& storage) {
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t len = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : decodeAt(text, i).second;
+    if (len == 0) break;
+    i += len;
+  }
+  if (i == text.size()) return text;
+  storage.assign(text.substr(0, i));
+  while (i < text.size()) {
+    size_t len = decodeAt(text, i).second;
+    if (len == 0) {
+      storage += "\xEF\xBF\xBD";
+      ++i;
+    } else {
+      storage.append(text.substr(i, len));
+      i += len;
+    }
+  }
+  return storage;
+}

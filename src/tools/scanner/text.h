@@ -15,3 +15,10 @@ std::string lowerForAsciiCompare(std::string_view text);
 // unicode.IsSpace) at either end; bytes that are not valid UTF-8 are not
 // white space.
 std::string_view trimSpace(std::string_view text);
+
+// The text with every byte that is not part of valid UTF-8 replaced by
+// U+FFFD, one replacement per byte. The scanners search this form, so that a
+// stray byte counts as one character, as a pattern's "." or [^"] expects,
+// instead of stopping the match. Answers text itself when it is valid
+// (storage is untouched), else storage filled with the replaced form.
+std::string_view withInvalidBytesReplaced(std::string_view text, std::string& storage);
