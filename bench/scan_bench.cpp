@@ -3,6 +3,7 @@
 // few MRAID calls. Run: ./build/benchmarks --benchmark_filter='Mraid|Base64|Scan'
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -62,10 +63,11 @@ std::string playablePage(size_t size) {
       "if(typeof mraid!==\"undefined\"){mraid.addEventListener(\"ready\",gameStart);mraid.getState();}"
       "setTimeout(function(){window.mraid&&gameReady()},50);";
   size_t scriptEnd = size > page.size() + 64 ? size - 64 : page.size();
+  size_t chunk = std::clamp<size_t>(size / 8, 64, 4096);
   while (page.size() < scriptEnd) {
     // About three quarters of the script is base64 assets, the rest code.
     if (random() % 4 != 0) {
-      page += "var " + identifier(random) + "=\"data:image/png;base64," + base64Text(random, 4096) + "\";";
+      page += "var " + identifier(random) + "=\"data:image/png;base64," + base64Text(random, chunk) + "\";";
     } else {
       for (int i = 0; i < 20; ++i) page += minifiedStatement(random);
     }
