@@ -3,10 +3,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-echo "== unit"
-./build/unit_tests --gtest_brief=1
-echo "== integration"
-./build/integration_tests --gtest_brief=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+echo "== unit (sanitized)"
+./build-san/unit_tests --gtest_brief=1
+echo "== integration (sanitized)"
+./build-san/integration_tests --gtest_brief=1
 
 # WebKitGTK's sandbox cannot start as root inside a container.
 export WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1

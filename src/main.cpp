@@ -21,6 +21,7 @@ int main() {
   setupFileLogging(dataDir);
   LOG("Mirovo Duruvud starting (pid=" + std::to_string(::getpid()) + ")");
 
+  GtkWebWindow window;  // from here on SIGTERM/SIGINT mean "close the window"
   if (focusExistingInstance(dataDir)) {
     LOG("Another instance is running; focused it and exiting.");
     return 0;
@@ -29,7 +30,6 @@ int main() {
   SettingsStore settings(dataDir);
   ZenityDialogs dialogs;
   LinuxDesktop desktop;
-  GtkWebWindow window;
   Services services{settings, dialogs, desktop, window, {}};
   Router mux = buildMux(services);
   AppServer server(mux);

@@ -11,7 +11,10 @@ const std::vector<navItem>& navItems() {
   static const std::vector<navItem> items = {
       {"/", "Home", "", false},
       {"/velk", "VELK Upload", "Upload HTML to the internal VELK server", false},
-      {"/applovin", "AppLovin Playable Preview", "Upload to p.applov.in playable preview (QR preview)", false},
+      {"/applovin", "AppLovin Playable Preview",
+       "Upload to " + std::string(applovinPreviewOrigin.substr(applovinPreviewOrigin.find("//") + 2)) +
+           " playable preview (QR preview)",
+       false},
       {"/base64", "Base64 Scanner", "Find non-base64 assets in HTML", false},
       {"/mobile", "Send To Mobile", "Share HTML to a phone via LAN + QR", false},
       {"/mraid", "MRAID Checker", "Check MRAID requirements and best practices", false},

@@ -1,5 +1,9 @@
 #include "shell/server.h"
 
+#include <csignal>
+
+#include "shell/request_guard.h"
+
 namespace {
 // A dialog blocks its request and a stream holds its worker for the whole job,
 // while the web view keeps several keep-alive connections open.
@@ -7,11 +11,24 @@ constexpr size_t kWorkers = 64;
 }  // namespace
 
 AppServer::AppServer(const Router& router) {
+  // cpp-httplib writes without MSG_NOSIGNAL: a page that goes away while its
+  // reply is written must not end the program.
+  std::signal(SIGPIPE, SIG_IGN);
   m_server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+  // Replies go out as several small writes (headers, body, stream events);
+  // without this, Nagle's algorithm holds each reply for a delayed ACK.
+  m_server.set_tcp_nodelay(true);
   // Every method and path goes to the route table. cpp-httplib reads the
   // request body only for its own routes (its pre-routing hook runs before
   // the body is read), so one match-everything route per method stands in.
-  auto dispatch = [&router](const httplib::Request& req, httplib::Response& res) { router.dispatch(req, res); };
+  auto dispatch = [this, &router](const httplib::Request& req, httplib::Response& res) {
+    if (!loopbackRequestAllowed(req, m_port)) {
+      res.status = 403;
+      res.set_content("Forbidden\n", "text/plain; charset=utf-8");
+      return;
+    }
+    router.dispatch(req, res);
+  };
   const char* everything = ".*";
   m_server.Get(everything, dispatch);
   m_server.Post(everything, dispatch);
@@ -28,7 +45,10 @@ AppServer::~AppServer() {
   }
 }
 
-int AppServer::bindAnyPort(const std::string& host) { return m_server.bind_to_any_port(host); }
+int AppServer::bindAnyPort(const std::string& host) {
+  m_port = m_server.bind_to_any_port(host);
+  return m_port;
+}
 
 void AppServer::serveInBackground(std::function<void()> onError) {
   m_thread = std::thread([this, onError = std::move(onError), finished = m_finished] {

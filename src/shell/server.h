@@ -1,5 +1,5 @@
-// The loopback HTTP server: cpp-httplib with every request handed to the
-// route table, a worker pool large enough for dialogs and long streams that
+// The loopback HTTP server: cpp-httplib with every request checked by the
+// request guard and handed to the route table, a worker pool large enough for dialogs and long streams that
 // hold their request, and a shutdown with a grace period.
 #pragma once
 
@@ -30,6 +30,7 @@ class AppServer {
 
  private:
   httplib::Server m_server;
+  int m_port = -1;
   std::thread m_thread;
   std::atomic<bool> m_stopping{false};
   std::shared_ptr<std::atomic<bool>> m_finished = std::make_shared<std::atomic<bool>>(false);

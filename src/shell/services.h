@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/result.h"
@@ -48,9 +49,12 @@ class WindowFocus {
   virtual void restoreAndFocus(uintptr_t handle) = 0;
 };
 
+// AppLovin's playable preview service; its host also names it in the navigation.
+inline constexpr std::string_view applovinPreviewOrigin = "https://p.applov.in";
+
 // Remote services reached by the tools; tests point them at fakes on loopback.
 struct RemoteEndpoints {
-  std::string applovinPreviewOrigin = "https://p.applov.in";
+  std::string applovinPreviewOrigin{::applovinPreviewOrigin};
   std::string qrImageEndpoint = "https://api.qrserver.com/v1/create-qr-code/";
 };
 

@@ -127,3 +127,61 @@ TEST(Stream, EventsAreFlushedAsTheyAreSent) {
   EXPECT_EQ(body, "{\"message\":\"a\\u003cb\",\"type\":\"status\"}\n{\"type\":\"done\",\"n\":1}\n");
   (void)server.shutdown(std::chrono::seconds(2));
 }
+
+TEST(RequestGuard, ForeignHostsAndOriginsAreRefused) {
+  TestApp app;
+  const std::string port = std::to_string(app.port);
+  struct Case {
+    std::string method, host, origin;
+    int status;
+  } cases[] = {
+      {"GET", "127.0.0.1:" + port, "", 200},
+      {"GET", "localhost:" + port, "http://evil.example", 200},  // reads are harmless without CORS
+      {"GET", "evil.example:" + port, "", 403},                   // DNS rebinding
+      {"GET", "127.0.0.1", "", 403},
+      {"POST", "127.0.0.1:" + port, "", 200},  // the second copy's probe, curl
+      {"POST", "127.0.0.1:" + port, "http://127.0.0.1:" + port, 200},
+      {"POST", "127.0.0.1:" + port, "http://localhost:" + port, 200},
+      {"POST", "127.0.0.1:" + port, "http://evil.example", 403},
+      {"POST", "127.0.0.1:" + port, "null", 403},
+      {"POST", "127.0.0.1:" + port, "http://127.0.0.1:1", 403},
+  };
+  for (const auto& k : cases) {
+    httplib::Request req;
+    req.method = k.method;
+    req.path = k.method == "GET" ? "/" : "/api/focus";
+    req.set_header("Host", k.host);
+    if (!k.origin.empty()) req.set_header("Origin", k.origin);
+    auto res = app.client().send(req);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, k.status) << k.method << " Host=" << k.host << " Origin=" << k.origin;
+  }
+}
+
+// A streamed job answers a body that is not JSON with one "error" line.
+TEST(Stream, MalformedBodyIsOneErrorEvent) {
+  TempDir dir;
+  SettingsStore settings(dir.path().string());
+  FakeDialogs dialogs;
+  FakeDesktop desktop;
+  FakeWindow window;
+  Services services{settings, dialogs, desktop, window, {}};
+  Router mux(services);
+  mux.handle("POST /job", [](const httplib::Request& req, httplib::Response& res, Services&) {
+    newJSONStream(res, [body = req.body](const SendEvent& send) {
+      auto st = decodeRequest(body, [](JsonFields& f) { (void)f.texts("files"); });
+      if (!st) return send(streamEvent("error", st.error()));
+      send(jsonMap({{"type", "done"}}));
+    });
+  });
+  AppServer server(mux);
+  int port = server.bindAnyPort("127.0.0.1");
+  server.serveInBackground();
+  auto res = httplib::Client("127.0.0.1", port).Post("/job", "not json", "application/json");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(res->body.rfind("{\"message\":\"[json.exception.parse_error", 0), 0u) << res->body;
+  EXPECT_EQ(res->body.find('\n'), res->body.size() - 1);
+  EXPECT_NE(res->body.find("\"type\":\"error\"}\n"), std::string::npos);
+  (void)server.shutdown(std::chrono::seconds(2));
+}

@@ -1,6 +1,6 @@
 // Starts the real program under the test run's X display, with its own data
 // folder and fake desktop helpers (zenity, xdg-open, xclip) first on PATH.
-import { spawn } from "node:child_process";
+import { spawn, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -22,6 +22,12 @@ export async function waitFor(check, { timeoutMs = 15000, intervalMs = 50, what 
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
     await new Promise((r) => setTimeout(r, intervalMs));
   }
+}
+
+// The X windows that a process owns.
+export function windowsOf(pid) {
+  const r = spawnSync("xdotool", ["search", "--pid", String(pid)], { encoding: "utf8" });
+  return r.stdout.split("\n").filter(Boolean);
 }
 
 // Options: root (reuse a folder), config (object written as config.json),
@@ -82,5 +88,9 @@ export async function startApp(options = {}) {
   );
   app.port = Number(lock[1]);
   app.url = `http://127.0.0.1:${app.port}`;
+  // SIGTERM closes the window like the user would, once the window exists.
+  if (options.waitForWindow !== false) {
+    await waitFor(() => windowsOf(proc.pid).length > 0, { what: "the program's window" });
+  }
   return app;
 }

@@ -30,16 +30,25 @@ gboolean suppressContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebK
   return TRUE;
 }
 
-// SIGTERM and SIGINT close the window the way the user would.
-gboolean closeOnSignal(gpointer window) {
-  gtk_window_close(GTK_WINDOW(window));
-  return G_SOURCE_CONTINUE;
-}
 
 }  // namespace
 
-GtkWebWindow::GtkWebWindow() = default;
-GtkWebWindow::~GtkWebWindow() { destroy(); }
+// SIGTERM and SIGINT close the window the way the user would. The handlers go
+// in before anything else starts; a signal that comes before the window runs
+// is dispatched as soon as its loop does.
+GtkWebWindow::GtkWebWindow() {
+  auto close = +[](gpointer self) -> gboolean {
+    auto* impl = static_cast<GtkWebWindow*>(self)->m_impl.get();
+    if (impl) gtk_window_close(GTK_WINDOW(impl->window));
+    return G_SOURCE_CONTINUE;
+  };
+  m_signalSources[0] = g_unix_signal_add(SIGTERM, close, this);
+  m_signalSources[1] = g_unix_signal_add(SIGINT, close, this);
+}
+GtkWebWindow::~GtkWebWindow() {
+  for (guint id : m_signalSources) g_source_remove(id);
+  destroy();
+}
 
 bool GtkWebWindow::create(const std::string& title, const std::string& profileDir) {
   if (!gtk_init_check(nullptr, nullptr)) return false;
@@ -80,8 +89,6 @@ bool GtkWebWindow::create(const std::string& title, const std::string& profileDi
                      return TRUE;  // the window is destroyed later, in order
                    }),
                    impl->loop);
-  g_unix_signal_add(SIGTERM, closeOnSignal, impl->window);
-  g_unix_signal_add(SIGINT, closeOnSignal, impl->window);
 
   gtk_widget_show_all(impl->window);
   gtk_widget_grab_focus(GTK_WIDGET(impl->view));

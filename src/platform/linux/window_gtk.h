@@ -35,4 +35,5 @@ class GtkWebWindow final : public WindowFocus {
  private:
   struct Impl;
   std::unique_ptr<Impl> m_impl;
+  unsigned m_signalSources[2] = {0, 0};
 };
