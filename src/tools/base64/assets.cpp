@@ -65,27 +65,24 @@ std::string_view urlValue(std::string_view span) {
 }
 
 const RE2& base64DataUri() {
-  static const RE2 re(R"re((?i)^data:[^;,]*;base64,)re");
-  return requireCompiled(re, "base64 data URI");
+  static const FixedPattern re("base64 data URI", R"re((?i)^data:[^;,]*;base64,)re");
+  return re;
 }
 
 }  // namespace
 
 bool isAssetReference(std::string_view value) {
-  static const RE2 mailOrPhone(R"re((?i)^(mailto:|tel:))re");
-  requireCompiled(mailOrPhone, "mailto/tel reference");
+  static const FixedPattern mailOrPhone("mailto/tel reference", R"re((?i)^(mailto:|tel:))re");
   if (value.starts_with("#")) return false;
   if (lowerForAsciiCompare(value.substr(0, 32)).starts_with("javascript:")) return false;
   return !RE2::PartialMatch(piece(value), mailOrPhone);
 }
 
 std::vector<std::string> findNonBase64Assets(std::string_view rawPage) {
-  static const RE2 scriptElement(R"re((?is)<script\b[^>]*>.*?</script>)re");
-  static const RE2 attribute(R"re((?i)\b(?:src|href|poster|data-src)\s*=\s*("([^"]*)"|'([^']*)'))re");
-  static const RE2 url(R"re((?i)url\(\s*(?:"([^"]*)"|'([^']*)'|([^)]*))\s*\))re");
-  requireCompiled(scriptElement, "script element");
-  requireCompiled(attribute, "asset attribute");
-  requireCompiled(url, "css url()");
+  static const FixedPattern scriptElement("script element", R"re((?is)<script\b[^>]*>.*?</script>)re");
+  static const FixedPattern attribute("asset attribute",
+                                      R"re((?i)\b(?:src|href|poster|data-src)\s*=\s*("([^"]*)"|'([^']*)'))re");
+  static const FixedPattern url("css url()", R"re((?i)url\(\s*(?:"([^"]*)"|'([^']*)'|([^)]*))\s*\))re");
 
   std::string replaced;
   std::string_view page = withInvalidBytesReplaced(rawPage, replaced);

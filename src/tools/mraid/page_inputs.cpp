@@ -7,8 +7,7 @@
 #include "tools/scanner/pattern.h"
 
 std::string extractMraidScriptText(std::string_view page) {
-  static const RE2 scriptElement(R"((?is)<script\b[^>]*>(.*?)</script>)");
-  requireCompiled(scriptElement, "mraid script element");
+  static const FixedPattern scriptElement("mraid script element", R"((?is)<script\b[^>]*>(.*?)</script>)");
   static constexpr std::string_view closeTag = "</script>";
 
   // Only the span of each element is asked for, which RE2 finds with its
@@ -52,8 +51,7 @@ size_t findMraidWord(std::string_view text, size_t from) {
 }  // namespace
 
 MraidCallLines collectMraidCallLines(std::string_view page) {
-  static const RE2 call(R"((?i)\bmraid\s*\.\s*([a-zA-Z_$][\w$]*)\s*\()");
-  requireCompiled(call, "mraid call");
+  static const FixedPattern call("mraid call", R"((?i)\bmraid\s*\.\s*([a-zA-Z_$][\w$]*)\s*\()");
 
   MraidCallLines lines;
   int64_t lineNumber = 1;

@@ -151,8 +151,9 @@ const PatternSet& scriptPatterns() {
 // any kind, by window.open(. Its bounded repeat makes a large automaton, so
 // it is kept out of the combined pass and searched only when a rule needs it.
 const RE2& loadingThenWindowOpen() {
-  static const RE2 re(R"re((?is)\b\w+\s*={2,3}\s*['"]loading['"].{0,500}\bwindow\s*\.\s*open\s*\()re");
-  return requireCompiled(re, "open loading guard window.open");
+  static const FixedPattern re("open loading guard window.open",
+                               R"re((?is)\b\w+\s*={2,3}\s*['"]loading['"].{0,500}\bwindow\s*\.\s*open\s*\()re");
+  return re;
 }
 
 }  // namespace
