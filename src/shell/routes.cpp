@@ -5,9 +5,11 @@
 #include "shell/drop.h"
 #include "shell/home.h"
 #include "shell/lock.h"
+#include "tools/base64/handlers.h"
 #include "tools/changelog/handlers.h"
 #include "tools/mintegral/handlers.h"
 #include "tools/mobile/handlers.h"
+#include "tools/mraid/handlers.h"
 
 // Every route, in registration order. A tool's rows sit in their place below.
 Router buildMux(Services& services) {
@@ -15,8 +17,8 @@ Router buildMux(Services& services) {
   mux.handle("GET /", HomePage);
   // GET /velk                         VelkPage
   // GET /applovin                     ApplovinPage
-  // GET /base64                       Base64Page
-  // GET /mraid                        MraidPage
+  mux.handle("GET /base64", Base64Page);
+  mux.handle("GET /mraid", MraidPage);
   mux.handle("GET /mintegral", MintegralPage);
   mux.handle("GET /mobile", MobilePage);
   // GET /playworks                    PlayworksPage
@@ -35,12 +37,12 @@ Router buildMux(Services& services) {
   // POST /api/applovin/upload         ApplovinUpload
   // POST /api/applovin/saveQr         ApplovinSaveQR
   // POST /api/applovin/saveAllQrs     ApplovinSaveAllQRs
-  // POST /api/base64/pickFolder       Base64PickFolder
-  // POST /api/base64/pickFiles        Base64PickFiles
-  // POST /api/base64/scan             Base64Scan
-  // POST /api/mraid/pickFolder        MraidPickFolder
-  // POST /api/mraid/pickFiles         MraidPickFiles
-  // POST /api/mraid/scan              MraidScan
+  mux.handle("POST /api/base64/pickFolder", Base64PickFolder);
+  mux.handle("POST /api/base64/pickFiles", Base64PickFiles);
+  mux.handle("POST /api/base64/scan", Base64Scan);
+  mux.handle("POST /api/mraid/pickFolder", MraidPickFolder);
+  mux.handle("POST /api/mraid/pickFiles", MraidPickFiles);
+  mux.handle("POST /api/mraid/scan", MraidScan);
   mux.handle("POST /api/mintegral/pick", MintegralPick);
   mux.handle("POST /api/mintegral/load", MintegralLoad);
   mux.handle("GET /mintegral/runtime", MintegralRuntimePage);

@@ -13,11 +13,11 @@
 TEST(Lock, StaleOrGarbledLockFilesAreRemoved) {
   std::string self = std::to_string(::getpid());
   const std::string cases[] = {
-      "12345\n",                                    // one line
-      "1\n2\n3\n",                                  // three lines
-      "abc\n80\n",                                  // not a number
-      "999999999\n1\n",                             // no such process
-      "  " + self + "\r\n1\r\n",                   // live pid, nothing answers on port 1
+      "12345\n",                  // one line
+      "1\n2\n3\n",                // three lines
+      "abc\n80\n",                // not a number
+      "999999999\n1\n",           // no such process
+      "  " + self + "\r\n1\r\n",  // live pid, nothing answers on port 1
   };
   for (const auto& text : cases) {
     TempDir dir;

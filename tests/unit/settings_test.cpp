@@ -67,20 +67,26 @@ TEST(Settings, SaveWritesTheFileFormAndRoundTrips) {
   EXPECT_EQ(text,
             "{\n"
             "  \"velk\": {\n"
-            "    \"uploadUrl\": \"" + c.Velk.UploadUrl + "\",\n"
-            "    \"originUrl\": \"" + c.Velk.OriginUrl + "\",\n"
-            "    \"previewBase\": \"" + c.Velk.PreviewBase + "\",\n"
-            "    \"skipExistsCheck\": false\n"
-            "  },\n"
-            "  \"applovin\": {\n"
-            "    \"cookie\": \"a=1\\u0026b=\\u003c2\\u003e\",\n"
-            "    \"delayMs\": 5000\n"
-            "  },\n"
-            "  \"sendToMobile\": {\n"
-            "    \"port\": 0\n"
-            "  },\n"
-            "  \"betaToolsEnabled\": false\n"
-            "}");
+            "    \"uploadUrl\": \"" +
+                c.Velk.UploadUrl +
+                "\",\n"
+                "    \"originUrl\": \"" +
+                c.Velk.OriginUrl +
+                "\",\n"
+                "    \"previewBase\": \"" +
+                c.Velk.PreviewBase +
+                "\",\n"
+                "    \"skipExistsCheck\": false\n"
+                "  },\n"
+                "  \"applovin\": {\n"
+                "    \"cookie\": \"a=1\\u0026b=\\u003c2\\u003e\",\n"
+                "    \"delayMs\": 5000\n"
+                "  },\n"
+                "  \"sendToMobile\": {\n"
+                "    \"port\": 0\n"
+                "  },\n"
+                "  \"betaToolsEnabled\": false\n"
+                "}");
   EXPECT_EQ(store.LoadConfig().Applovin.Cookie, "a=1&b=<2>");
 
   // The file holds a login cookie: only its owner may read it.
