@@ -4,6 +4,7 @@
 #include "shell/home.h"
 #include "shell/lock.h"
 #include "tools/changelog/handlers.h"
+#include "tools/playworks/handlers.h"
 
 // Every route, in registration order. A tool's rows sit in their place below.
 Router buildMux(Services& services) {
@@ -15,7 +16,7 @@ Router buildMux(Services& services) {
   // GET /mraid                        MraidPage
   // GET /mintegral                    MintegralPage
   // GET /mobile                       MobilePage
-  // GET /playworks                    PlayworksPage
+  mux.handle("GET /playworks", PlayworksPage);
   mux.handle("GET /changelog", ChangelogPage);
   // GET /assets/qrcode.min.js         MobileQrScript
   // POST /api/clipboard               ClipboardEndpoint
@@ -47,8 +48,8 @@ Router buildMux(Services& services) {
   // POST /api/mobile/pickFolder       MobilePickFolder
   // POST /api/mobile/start            MobileStart
   // POST /api/mobile/stop             MobileStop
-  // POST /api/playworks/pickSource    PlayworksPickSource
-  // POST /api/playworks/pickOutput    PlayworksPickOutput
-  // POST /api/playworks/convert       PlayworksConvert
+  mux.handle("POST /api/playworks/pickSource", PlayworksPickSource);
+  mux.handle("POST /api/playworks/pickOutput", PlayworksPickOutput);
+  mux.handle("POST /api/playworks/convert", PlayworksConvert);
   return mux;
 }
