@@ -11,6 +11,7 @@
 #include "tools/playworks/naming.h"
 #include "tools/playworks/networks.h"
 #include "tools/playworks/single_file_zip.h"
+#include "tools/playworks/text_edit.h"
 #include "tools/playworks/transform.h"
 
 namespace {
@@ -83,10 +84,19 @@ Status makeDirectories(const std::string& path) {
   return Status::Ok();
 }
 
-Result<std::string> convertPlayworksNetwork(const std::string& source, const std::string& code,
+const std::string& playworksSource::sanitized() const {
+  if (!m_sanitized) m_sanitized = sanitizePlayworksHTML(m_bytes);
+  return *m_sanitized;
+}
+
+Result<std::string> convertPlayworksNetwork(const playworksSource& source, const std::string& code,
                                             const playworksConvertOptions& options) {
   if (!playworksIsSupportedNetwork(code)) return Error{"unsupported Playworks target network: " + code};
-  std::string page = transformPlayworksHTML(source, code);
+  // The network's own copy, with room for the scripts the rewrite puts in.
+  std::string copy;
+  copy.reserve(source.sanitized().size() + kEditHeadroom);
+  copy = source.sanitized();
+  std::string page = transformSanitizedPlayworksHTML(std::move(copy), code);
   std::string base = playworksOutputBaseName(options.SourcePath, options.BaseName);
   auto folder = outputFolder(options, playworksNetworkOutputFolder(code));
   if (!folder) return folder;

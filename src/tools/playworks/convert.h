@@ -2,6 +2,7 @@
 // Unity copy of the source.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,10 +17,23 @@ struct playworksConvertOptions {
   std::vector<std::string> Networks;
 };
 
+// The source of a conversion: its bytes as read, and the page sanitised once
+// (on first use) for every network converted from it.
+class playworksSource {
+ public:
+  explicit playworksSource(std::string bytes) : m_bytes(std::move(bytes)) {}
+  const std::string& bytes() const { return m_bytes; }
+  const std::string& sanitized() const;
+
+ private:
+  std::string m_bytes;
+  mutable std::optional<std::string> m_sanitized;
+};
+
 // Converts source for code and writes OutputDir/<folder>/<base>_<code>.html,
 // or .zip holding index.html for the ZIP networks. Answers the written path.
 // An unknown code writes nothing.
-Result<std::string> convertPlayworksNetwork(const std::string& source, const std::string& code,
+Result<std::string> convertPlayworksNetwork(const playworksSource& source, const std::string& code,
                                             const playworksConvertOptions& options);
 
 // Writes the source bytes unchanged to OutputDir/Unity/<base>_un.html.

@@ -63,17 +63,18 @@ void runConversion(const std::string& body, const SendEvent& send) {
   if (!makeDirectories(options.OutputDir)) return send(errorEvent("Could not create output folder."));
 
   send(streamEvent("status", "Reading source HTML..."));
-  auto source = readWholeFile(options.SourcePath);
-  if (!source) return send(errorEvent("Could not read source: " + source.error()));
+  auto read = readWholeFile(options.SourcePath);
+  if (!read) return send(errorEvent("Could not read source: " + read.error()));
+  playworksSource source(std::move(*read));
 
   Json results = Json::array();
   send(streamEvent("status", "Converting Unity..."));
-  results.push_back(networkResult("un", copyPlayworksUnityInput(*source, options)));
+  results.push_back(networkResult("un", copyPlayworksUnityInput(source.bytes(), options)));
   const size_t count = options.Networks.size();
   for (size_t i = 0; i < count; ++i) {
     const std::string& code = options.Networks[i];
     send(streamEvent("status", "Converting " + std::to_string(i + 1) + "/" + std::to_string(count) + " " + code));
-    results.push_back(networkResult(code, convertPlayworksNetwork(*source, code, options)));
+    results.push_back(networkResult(code, convertPlayworksNetwork(source, code, options)));
   }
   send(jsonMap({{"type", "done"}, {"results", std::move(results)}}));
 }

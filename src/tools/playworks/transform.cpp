@@ -19,10 +19,37 @@ const BytePattern kConsoleError("console.error", R"(\bconsole\.error\s*\()");
 const BytePattern kHeadClose("head close", R"((?i)</head>)");
 const BytePattern kBodyOpen("body open", R"((?i)<body\b([^>]*)>)");
 
+// Words every match of the attribute and call patterns holds; the patterns
+// are tried only where these are found.
+const BytePattern kCrossoriginWord("crossorigin word", "(?i)crossorigin");
+const BytePattern kTypeWord("type word", "(?i)type");
+const BytePattern kModuleWord("module word", "(?i)module");
+constexpr std::string_view kConsoleErrorWord = "console.error";
+
 constexpr std::string_view kInstallAssignment = "Luna.Unity.Playable.InstallFullGame=function";
 
 // RE2's \s.
 bool isPatternSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+
+// A match of the attribute patterns begins with the white space right before
+// the attribute's name; its leftmost start is where that run begins.
+auto spaceBefore(const RE2& name) {
+  return [&name](std::string_view text, size_t scan, size_t from) -> std::optional<MatchCandidate> {
+    while (auto found = findMatch(text, name, scan)) {
+      size_t start = found->begin;
+      while (start > from && isPatternSpace(text[start - 1])) --start;
+      if (start < found->begin) return MatchCandidate{start, found->begin + 1};
+      scan = found->begin + 1;
+    }
+    return std::nullopt;
+  };
+}
+
+std::optional<MatchCandidate> consoleErrorCall(std::string_view text, size_t scan, size_t) {
+  size_t at = findLiteral(text, kConsoleErrorWord, scan);
+  if (at == std::string_view::npos) return std::nullopt;
+  return MatchCandidate{at, at + 1};
+}
 
 std::string scriptSrcPattern(std::string_view fileName) {
   return R"((?i)<script\b[^>]*\bsrc\s*=\s*["'])" + RE2::QuoteMeta(fileName) + R"(["'][^>]*>\s*</script>\s*)";
@@ -37,8 +64,7 @@ const BytePattern kExitapiScript("exitapi.js script", scriptSrcPattern("exitapi.
 std::string removeRemoteDebuggingScript(std::string text) {
   auto token = findMatch(text, kDebugToken);
   if (!token) return text;
-  std::string out;
-  size_t copied = 0;
+  InPlaceEdit edit(text);
   size_t from = 0;
   while (auto open = findMatch(text, kScriptOpen, from)) {
     auto close = findMatch(text, kScriptClose, open->end);
@@ -49,15 +75,11 @@ std::string removeRemoteDebuggingScript(std::string text) {
     }
     from = close->end;
     if (token->begin >= close->begin) continue;
-    size_t end = close->end;
-    while (end < text.size() && isPatternSpace(text[end])) ++end;
-    if (out.empty()) out.reserve(text.size());
-    out.append(text, copied, open->begin - copied);
-    copied = from = end;
+    while (from < text.size() && isPatternSpace(text[from])) ++from;
+    edit.replace(open->begin, from, "");
   }
-  if (copied == 0) return text;
-  out.append(text, copied, std::string::npos);
-  return out;
+  edit.finish();
+  return text;
 }
 
 // The de-duplication walk for one script pattern.
@@ -86,9 +108,10 @@ std::string cleanupPlayworksHTML(std::string text) {
   text = trimPlayworksAfterFirstHTMLClose(std::move(text));
   text = removeRemoteDebuggingScript(std::move(text));
   text = replaceAllMatches(std::move(text), kStatsScript, "data:text/javascript,");
-  text = replaceAllMatches(std::move(text), kCrossorigin, "");
-  text = replaceAllMatches(std::move(text), kModuleType, "");
-  return replaceAllMatches(std::move(text), kConsoleError, "console.warn(");
+  text = replaceMatchesAtCandidates(std::move(text), kCrossorigin, "", spaceBefore(kCrossoriginWord));
+  if (findMatch(text, kModuleWord))
+    text = replaceMatchesAtCandidates(std::move(text), kModuleType, "", spaceBefore(kTypeWord));
+  return replaceMatchesAtCandidates(std::move(text), kConsoleError, "console.warn(", consoleErrorCall);
 }
 
 std::string removePlayworksNetworkScripts(std::string text) {
@@ -171,7 +194,10 @@ std::string addPlayworksBodyOnload(std::string text, std::string_view call) {
 }
 
 std::string replacePlayworksCTAScript(std::string text, std::string_view code) {
-  size_t install = text.rfind(kInstallAssignment);
+  size_t install = std::string::npos;
+  for (size_t at = findLiteral(text, kInstallAssignment); at != std::string::npos;
+       at = findLiteral(text, kInstallAssignment, at + 1))
+    install = at;
   if (install == std::string::npos) return text;
   size_t open = text.rfind("<script>", install);
   if (open == std::string::npos) return text;
@@ -196,7 +222,10 @@ std::string finalizePlayworksNetworkHTML(std::string text, std::string_view code
 }
 
 std::string transformPlayworksHTML(std::string text, std::string_view code) {
-  text = sanitizePlayworksHTML(std::move(text));
+  return transformSanitizedPlayworksHTML(sanitizePlayworksHTML(std::move(text)), code);
+}
+
+std::string transformSanitizedPlayworksHTML(std::string text, std::string_view code) {
   text = injectPlayworksBeforeHeadClose(std::move(text), playworksHeadBlock(code));
   if (code == "vu") {
     text = injectPlayworksAfterBodyOpen(std::move(text), "<script>window.__VUNGLE__=true;</script>");

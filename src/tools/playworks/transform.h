@@ -15,6 +15,10 @@
 // install function, finalise.
 std::string transformPlayworksHTML(std::string text, std::string_view code);
 
+// Steps 2 to 5 of transformPlayworksHTML on an already sanitised page: a
+// conversion sanitises its source once and starts every network from that.
+std::string transformSanitizedPlayworksHTML(std::string sanitized, std::string_view code);
+
 // Clean-up followed by removing the network API scripts.
 std::string sanitizePlayworksHTML(std::string text);
 
