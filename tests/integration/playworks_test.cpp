@@ -15,8 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kExport =
-    fs::path(__FILE__).parent_path().parent_path() / "fixtures" / "playworks" / "export.html";
+const fs::path kExport = fs::path(__FILE__).parent_path().parent_path() / "fixtures" / "playworks" / "export.html";
 
 std::string readBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

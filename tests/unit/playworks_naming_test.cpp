@@ -33,7 +33,8 @@ TEST(PlayworksNaming, OutputBaseName) {
       {".html", "Hero"},
       {"out/", "out"},
   };
-  for (const auto& c : cases) EXPECT_EQ(playworksOutputBaseName("/src/Hero_un.html", c.baseName), c.expected) << c.baseName;
+  for (const auto& c : cases)
+    EXPECT_EQ(playworksOutputBaseName("/src/Hero_un.html", c.baseName), c.expected) << c.baseName;
 }
 
 TEST(PlayworksNaming, NetworkTable) {

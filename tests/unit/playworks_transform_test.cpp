@@ -14,8 +14,8 @@
 
 namespace {
 
-const std::filesystem::path kFixtures = std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" /
-                                        "playworks";
+const std::filesystem::path kFixtures =
+    std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "playworks";
 
 std::string readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -81,7 +81,8 @@ TEST(PlayworksTransform, CleanupSteps) {
        "<head><script>var t='insertYourRemoteDebuggingTokenHere';</script>\n \t<script>run()</script>",
        "<head><script>run()</script>"},
       {"scripts before the debugging script stay",
-       "<script src=a></script><script>runtime()</script>\n<SCRIPT id=d>x('INSERTYOURREMOTEDEBUGGINGTOKENHERE')</Script>"
+       "<script src=a></script><script>runtime()</script>\n<SCRIPT "
+       "id=d>x('INSERTYOURREMOTEDEBUGGINGTOKENHERE')</Script>"
        "\n<p>",
        "<script src=a></script><script>runtime()</script>\n<p>"},
       {"every debugging script goes",
@@ -169,8 +170,9 @@ TEST(PlayworksTransform, DedupeScriptSrc) {
   EXPECT_EQ(dedupePlayworksScriptSrc("<script src=\"js/mraid.js\"></script>", "mraid.js", true),
             "<script src=\"mraid.js\"></script>\n<script src=\"js/mraid.js\"></script>");
   // The name is a literal, not a pattern.
-  EXPECT_EQ(dedupePlayworksScriptSrc("<script src=\"aab.js\"></script><script src=\"a+b.js\"></script>", "a+b.js", false),
-            "<script src=\"aab.js\"></script>");
+  EXPECT_EQ(
+      dedupePlayworksScriptSrc("<script src=\"aab.js\"></script><script src=\"a+b.js\"></script>", "a+b.js", false),
+      "<script src=\"aab.js\"></script>");
 }
 
 TEST(PlayworksTransform, InstallFunctionReplacement) {
