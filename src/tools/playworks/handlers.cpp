@@ -42,7 +42,7 @@ Json networkResult(const std::string& network, const Result<std::string>& outcom
   result["network"] = network;
   result["file"] = outcome ? *outcome : std::string();
   result["ok"] = outcome.ok();
-  if (!outcome) result["error"] = outcome.error();
+  if (!outcome && !outcome.error().empty()) result["error"] = outcome.error();
   return result;
 }
 
