@@ -10,6 +10,7 @@ packages=(
   libwebkit2gtk-4.1-dev libgtest-dev libgmock-dev libbenchmark-dev
   zenity xdg-utils xclip
   xvfb xauth xdotool chromium
+  iproute2
 )
 
 missing=()

@@ -1,11 +1,15 @@
 #include "shell/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <re2/re2.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
 char pathSeparator(PathStyle style) { return style == PathStyle::Windows ? '\\' : '/'; }
 
@@ -73,8 +77,7 @@ std::string normalizePath(std::string_view input, PathStyle style) {
     if (i) out += sep;
     out += stack[i];
   }
-  if (out.empty()) out = ".";
-  return volume + out;
+  return volume + (out.empty() ? "." : out);
 }
 
 std::string joinPath(std::string_view folder, std::string_view name, PathStyle style) {
@@ -85,6 +88,7 @@ std::string joinPath(std::string_view folder, std::string_view name, PathStyle s
 }
 
 std::string pathBase(std::string_view path, PathStyle style) {
+  if (path.empty()) return ".";
   path.remove_prefix(volumeLength(path, style));
   while (!path.empty() && isPathSeparator(path.back(), style)) path.remove_suffix(1);
   if (path.empty()) return std::string(1, pathSeparator(style));
@@ -164,4 +168,22 @@ std::string commonBaseDir(const std::vector<std::string>& paths, PathStyle style
 bool fileExists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
+}
+
+Status writeFile(const std::string& path, std::string_view content) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return Error{"open " + path + ": " + std::strerror(errno)};
+  size_t done = 0;
+  while (done < content.size()) {
+    ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      std::string message = "write " + path + ": " + std::strerror(errno);
+      ::close(fd);
+      return Error{message};
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) return Error{"close " + path + ": " + std::strerror(errno)};
+  return Status::Ok();
 }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/result.h"
+
 enum class PathStyle { Posix, Windows };
 inline constexpr PathStyle nativePathStyle = PathStyle::Posix;
 
@@ -21,7 +23,8 @@ std::string normalizePath(std::string_view path, PathStyle style = nativePathSty
 // folder + separator + name, normalised.
 std::string joinPath(std::string_view folder, std::string_view name, PathStyle style = nativePathStyle);
 
-// The last element ("x.html" of "/a/x.html"); trailing separators ignored.
+// The last element ("x.html" of "/a/x.html"); trailing separators ignored;
+// "." for an empty path.
 std::string pathBase(std::string_view path, PathStyle style = nativePathStyle);
 
 // The folder of a path, normalised ("/a" of "/a/x.html", "C:\" of "C:\x.html").
@@ -39,3 +42,6 @@ std::string commonBaseDir(const std::vector<std::string>& paths, PathStyle style
 
 // True when the file system can report on the path (file or folder alike).
 bool fileExists(const std::string& path);
+
+// Writes content to path, created or truncated, with permission bits 0644.
+Status writeFile(const std::string& path, std::string_view content);

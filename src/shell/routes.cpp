@@ -1,9 +1,12 @@
 #include "shell/routes.h"
 
 #include "shell/beta_tools.h"
+#include "shell/desktop_endpoints.h"
+#include "shell/drop.h"
 #include "shell/home.h"
 #include "shell/lock.h"
 #include "tools/changelog/handlers.h"
+#include "tools/mobile/handlers.h"
 #include "tools/playworks/handlers.h"
 
 // Every route, in registration order. A tool's rows sit in their place below.
@@ -15,15 +18,15 @@ Router buildMux(Services& services) {
   // GET /base64                       Base64Page
   // GET /mraid                        MraidPage
   // GET /mintegral                    MintegralPage
-  // GET /mobile                       MobilePage
+  mux.handle("GET /mobile", MobilePage);
   mux.handle("GET /playworks", PlayworksPage);
   mux.handle("GET /changelog", ChangelogPage);
-  // GET /assets/qrcode.min.js         MobileQrScript
-  // POST /api/clipboard               ClipboardEndpoint
-  // POST /api/open                    OpenEndpoint
+  mux.handle("GET /assets/qrcode.min.js", MobileQrScript);
+  mux.handle("POST /api/clipboard", ClipboardEndpoint);
+  mux.handle("POST /api/open", OpenEndpoint);
   mux.handle("POST /api/focus", FocusEndpoint);
   mux.handle("POST /api/betaTools", BetaToolsEndpoint);
-  // POST /api/drop/resolve            DropResolveEndpoint
+  mux.handle("POST /api/drop/resolve", DropResolveEndpoint);
   // POST /api/velk/pick               VelkPick
   // POST /api/velk/pickFolder         VelkPickFolder
   // POST /api/velk/upload             VelkUpload
@@ -44,6 +47,7 @@ Router buildMux(Services& services) {
   // GET /mintegral/ad                 MintegralAd
   // GET /mintegral/monitor.js         MintegralMonitor
   // GET /mintegral/preview-util.js    MintegralPreviewUtil
+<<<<<<< HEAD
   // POST /api/mobile/pick             MobilePick
   // POST /api/mobile/pickFolder       MobilePickFolder
   // POST /api/mobile/start            MobileStart
@@ -51,5 +55,14 @@ Router buildMux(Services& services) {
   mux.handle("POST /api/playworks/pickSource", PlayworksPickSource);
   mux.handle("POST /api/playworks/pickOutput", PlayworksPickOutput);
   mux.handle("POST /api/playworks/convert", PlayworksConvert);
+=======
+  mux.handle("POST /api/mobile/pick", MobilePick);
+  mux.handle("POST /api/mobile/pickFolder", MobilePickFolder);
+  mux.handle("POST /api/mobile/start", MobileStart);
+  mux.handle("POST /api/mobile/stop", MobileStop);
+  // POST /api/playworks/pickSource    PlayworksPickSource
+  // POST /api/playworks/pickOutput    PlayworksPickOutput
+  // POST /api/playworks/convert       PlayworksConvert
+>>>>>>> main
   return mux;
 }

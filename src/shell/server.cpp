@@ -1,5 +1,7 @@
 #include "shell/server.h"
 
+#include <csignal>
+
 #include "shell/request_guard.h"
 
 namespace {
@@ -9,6 +11,9 @@ constexpr size_t kWorkers = 64;
 }  // namespace
 
 AppServer::AppServer(const Router& router) {
+  // cpp-httplib writes without MSG_NOSIGNAL: a page that goes away while its
+  // reply is written must not end the program.
+  std::signal(SIGPIPE, SIG_IGN);
   m_server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
   // Replies go out as several small writes (headers, body, stream events);
   // without this, Nagle's algorithm holds each reply for a delayed ACK.

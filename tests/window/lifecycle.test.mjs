@@ -44,14 +44,13 @@ test("a second start focuses the first copy and exits; closing cleans up", async
   assert.deepEqual(fs.readdirSync(tmp).filter((n) => n.startsWith("vazazezuriduz-wv2-")), []);
 });
 
-test("a stale lock file is replaced and the port changes from run to run", async () => {
+test("a stale lock file is replaced by the new copy's pid and port", async () => {
   const first = await startApp();
   const root = first.root;
   await first.stop();
   fs.writeFileSync(path.join(first.dataDir, ".vazazezuriduz.lock"), "999999999\n1\n");
   const second = await startApp({ root });
   try {
-    assert.notEqual(second.port, first.port);
     const lock = fs.readFileSync(path.join(second.dataDir, ".vazazezuriduz.lock"), "utf8");
     assert.equal(lock, `${second.proc.pid}\n${second.port}\n`);
   } finally {

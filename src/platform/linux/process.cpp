@@ -2,7 +2,9 @@
 
 #include <gio/gio.h>
 
+#include <csignal>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -17,14 +19,23 @@ std::vector<const gchar*> cArgv(const std::vector<std::string>& argv) {
   return out;
 }
 
+// A helper that exits without reading all of its input would otherwise end
+// the whole program with SIGPIPE; ignored, the write fails with EPIPE instead.
+void ignoreBrokenPipes() {
+  static std::once_flag once;
+  std::call_once(once, [] { std::signal(SIGPIPE, SIG_IGN); });
+}
+
 }  // namespace
 
 std::optional<ProcessOutput> runProcess(const std::vector<std::string>& argv, const std::string* stdinText,
                                         std::string* error, bool captureStdout) {
+  if (stdinText) ignoreBrokenPipes();
   auto args = cArgv(argv);
   GError* err = nullptr;
-  auto flags = static_cast<GSubprocessFlags>((captureStdout ? G_SUBPROCESS_FLAGS_STDOUT_PIPE : G_SUBPROCESS_FLAGS_STDOUT_SILENCE) |
-                                             (stdinText ? G_SUBPROCESS_FLAGS_STDIN_PIPE : G_SUBPROCESS_FLAGS_NONE));
+  auto flags = static_cast<GSubprocessFlags>(
+      (captureStdout ? G_SUBPROCESS_FLAGS_STDOUT_PIPE : G_SUBPROCESS_FLAGS_STDOUT_SILENCE) |
+      (stdinText ? G_SUBPROCESS_FLAGS_STDIN_PIPE : G_SUBPROCESS_FLAGS_NONE));
   std::unique_ptr<GSubprocess, GObjectUnref> proc(g_subprocess_newv(args.data(), flags, &err));
   if (!proc) {
     if (error) *error = err ? err->message : "cannot start " + argv[0];
@@ -59,10 +70,9 @@ bool spawnDetached(const std::vector<std::string>& argv) {
   std::unique_ptr<GSubprocess, GObjectUnref> proc(
       g_subprocess_newv(args.data(), G_SUBPROCESS_FLAGS_STDOUT_SILENCE, &err));
   g_clear_error(&err);
-  if (!proc) return false;
-  // Reap it when it ends so no zombie stays behind.
-  g_subprocess_wait_async(proc.get(), nullptr, nullptr, nullptr);
-  return true;
+  // Dropping our reference is enough: GSubprocess reaps the child in GLib's
+  // worker thread, so no zombie stays behind.
+  return proc != nullptr;
 }
 
 bool onPath(const std::string& program) {

@@ -14,6 +14,8 @@ struct ProcessOutput {
 // nullopt when the program cannot be started; error (if given) says why.
 // Without captureStdout, stdout is discarded: a helper that leaves a child
 // running with stdout open (xclip serving the selection) then does not block.
+// Feeding stdin sets SIGPIPE to be ignored process-wide, so a helper that
+// quits early gives an error here instead of killing the program.
 std::optional<ProcessOutput> runProcess(const std::vector<std::string>& argv, const std::string* stdinText = nullptr,
                                         std::string* error = nullptr, bool captureStdout = true);
 
