@@ -47,22 +47,12 @@ Router buildMux(Services& services) {
   // GET /mintegral/ad                 MintegralAd
   // GET /mintegral/monitor.js         MintegralMonitor
   // GET /mintegral/preview-util.js    MintegralPreviewUtil
-<<<<<<< HEAD
-  // POST /api/mobile/pick             MobilePick
-  // POST /api/mobile/pickFolder       MobilePickFolder
-  // POST /api/mobile/start            MobileStart
-  // POST /api/mobile/stop             MobileStop
-  mux.handle("POST /api/playworks/pickSource", PlayworksPickSource);
-  mux.handle("POST /api/playworks/pickOutput", PlayworksPickOutput);
-  mux.handle("POST /api/playworks/convert", PlayworksConvert);
-=======
   mux.handle("POST /api/mobile/pick", MobilePick);
   mux.handle("POST /api/mobile/pickFolder", MobilePickFolder);
   mux.handle("POST /api/mobile/start", MobileStart);
   mux.handle("POST /api/mobile/stop", MobileStop);
-  // POST /api/playworks/pickSource    PlayworksPickSource
-  // POST /api/playworks/pickOutput    PlayworksPickOutput
-  // POST /api/playworks/convert       PlayworksConvert
->>>>>>> main
+  mux.handle("POST /api/playworks/pickSource", PlayworksPickSource);
+  mux.handle("POST /api/playworks/pickOutput", PlayworksPickOutput);
+  mux.handle("POST /api/playworks/convert", PlayworksConvert);
   return mux;
 }

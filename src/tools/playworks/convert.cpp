@@ -25,24 +25,6 @@ bool isDirectory(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Writes content to path, created or truncated, with permission bits 0644.
-Status writeWholeFile(const std::string& path, std::string_view content) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return systemError("open", path);
-  while (!content.empty()) {
-    ssize_t wrote = ::write(fd, content.data(), content.size());
-    if (wrote < 0) {
-      if (errno == EINTR) continue;
-      Error error = systemError("write", path);
-      ::close(fd);
-      return error;
-    }
-    content.remove_prefix(static_cast<size_t>(wrote));
-  }
-  if (::close(fd) != 0) return systemError("close", path);
-  return Status::Ok();
-}
-
 // OutputDir/folder, created; answers the folder's path.
 Result<std::string> outputFolder(const playworksConvertOptions& options, std::string_view folder) {
   std::string path = joinPath(options.OutputDir, folder);
@@ -106,7 +88,7 @@ Result<std::string> convertPlayworksNetwork(const playworksSource& source, const
     return path;
   }
   std::string path = joinPath(*folder, base + "_" + code + ".html");
-  if (auto written = writeWholeFile(path, page); !written) return Error{written.error()};
+  if (auto written = writeFile(path, page); !written) return Error{written.error()};
   return path;
 }
 
@@ -114,6 +96,6 @@ Result<std::string> copyPlayworksUnityInput(std::string_view source, const playw
   auto folder = outputFolder(options, "Unity");
   if (!folder) return folder;
   std::string path = joinPath(*folder, playworksOutputBaseName(options.SourcePath, options.BaseName) + "_un.html");
-  if (auto written = writeWholeFile(path, source); !written) return Error{written.error()};
+  if (auto written = writeFile(path, source); !written) return Error{written.error()};
   return path;
 }
