@@ -10,6 +10,7 @@
 #include "tools/mintegral/handlers.h"
 #include "tools/mobile/handlers.h"
 #include "tools/mraid/handlers.h"
+#include "tools/playworks/handlers.h"
 
 // Every route, in registration order. A tool's rows sit in their place below.
 Router buildMux(Services& services) {
@@ -21,7 +22,7 @@ Router buildMux(Services& services) {
   mux.handle("GET /mraid", MraidPage);
   mux.handle("GET /mintegral", MintegralPage);
   mux.handle("GET /mobile", MobilePage);
-  // GET /playworks                    PlayworksPage
+  mux.handle("GET /playworks", PlayworksPage);
   mux.handle("GET /changelog", ChangelogPage);
   mux.handle("GET /assets/qrcode.min.js", MobileQrScript);
   mux.handle("POST /api/clipboard", ClipboardEndpoint);
@@ -53,8 +54,8 @@ Router buildMux(Services& services) {
   mux.handle("POST /api/mobile/pickFolder", MobilePickFolder);
   mux.handle("POST /api/mobile/start", MobileStart);
   mux.handle("POST /api/mobile/stop", MobileStop);
-  // POST /api/playworks/pickSource    PlayworksPickSource
-  // POST /api/playworks/pickOutput    PlayworksPickOutput
-  // POST /api/playworks/convert       PlayworksConvert
+  mux.handle("POST /api/playworks/pickSource", PlayworksPickSource);
+  mux.handle("POST /api/playworks/pickOutput", PlayworksPickOutput);
+  mux.handle("POST /api/playworks/convert", PlayworksConvert);
   return mux;
 }
