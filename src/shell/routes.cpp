@@ -3,13 +3,15 @@
 #include "shell/beta_tools.h"
 #include "shell/home.h"
 #include "shell/lock.h"
+#include "tools/applovin/handlers.h"
+#include "tools/velk/handlers.h"
 
 // Every route, in registration order. A tool's rows sit in their place below.
 Router buildMux(Services& services) {
   Router mux(services);
   mux.handle("GET /", HomePage);
-  // GET /velk                         VelkPage
-  // GET /applovin                     ApplovinPage
+  mux.handle("GET /velk", VelkPage);
+  mux.handle("GET /applovin", ApplovinPage);
   // GET /base64                       Base64Page
   // GET /mraid                        MraidPage
   // GET /mintegral                    MintegralPage
@@ -22,14 +24,14 @@ Router buildMux(Services& services) {
   mux.handle("POST /api/focus", FocusEndpoint);
   mux.handle("POST /api/betaTools", BetaToolsEndpoint);
   // POST /api/drop/resolve            DropResolveEndpoint
-  // POST /api/velk/pick               VelkPick
-  // POST /api/velk/pickFolder         VelkPickFolder
-  // POST /api/velk/upload             VelkUpload
-  // POST /api/applovin/pick           ApplovinPick
-  // POST /api/applovin/pickFolder     ApplovinPickFolder
-  // POST /api/applovin/upload         ApplovinUpload
-  // POST /api/applovin/saveQr         ApplovinSaveQR
-  // POST /api/applovin/saveAllQrs     ApplovinSaveAllQRs
+  mux.handle("POST /api/velk/pick", VelkPick);
+  mux.handle("POST /api/velk/pickFolder", VelkPickFolder);
+  mux.handle("POST /api/velk/upload", VelkUpload);
+  mux.handle("POST /api/applovin/pick", ApplovinPick);
+  mux.handle("POST /api/applovin/pickFolder", ApplovinPickFolder);
+  mux.handle("POST /api/applovin/upload", ApplovinUpload);
+  mux.handle("POST /api/applovin/saveQr", ApplovinSaveQR);
+  mux.handle("POST /api/applovin/saveAllQrs", ApplovinSaveAllQRs);
   // POST /api/base64/pickFolder       Base64PickFolder
   // POST /api/base64/pickFiles        Base64PickFiles
   // POST /api/base64/scan             Base64Scan
