@@ -32,7 +32,8 @@ size_t appendHeader(char* data, size_t size, size_t count, void* out) {
     std::string value = line.substr(colon + 1);
     auto first = value.find_first_not_of(" \t");
     auto last = value.find_last_not_of(" \t\r\n");
-    headers->emplace_back(line.substr(0, colon), first == std::string::npos ? "" : value.substr(first, last - first + 1));
+    headers->emplace_back(line.substr(0, colon),
+                          first == std::string::npos ? "" : value.substr(first, last - first + 1));
   }
   return size * count;
 }

@@ -79,8 +79,9 @@ TEST(VelkUpload, SendsEveryFileInOneMultipartPost) {
   EXPECT_EQ(parts[0].content, "<p>a</p>");
   EXPECT_EQ(parts[1].headers, "Content-Disposition: form-data; name=\"iterationNameUpload_1\"\r\n");
   EXPECT_EQ(parts[1].content, "01full");
-  EXPECT_EQ(parts[2].headers, "Content-Disposition: form-data; name=\"fileUpload_2\"; filename=\"b \\\"q\\\" \xC3\xA9_" +
-                                  std::string(stamp) + ".HTM\"\r\nContent-Type: text/html\r\n");
+  EXPECT_EQ(parts[2].headers,
+            "Content-Disposition: form-data; name=\"fileUpload_2\"; filename=\"b \\\"q\\\" \xC3\xA9_" +
+                std::string(stamp) + ".HTM\"\r\nContent-Type: text/html\r\n");
   EXPECT_EQ(parts[2].content, std::string("b\0b", 3));
   EXPECT_EQ(parts[3].content, "5s/%C3%A9%09");
 }
@@ -115,8 +116,10 @@ TEST(VelkUpload, ValidatesEveryRowBeforeSendingAnything) {
     EXPECT_EQ(res->status, 200);
     auto got = streamEvents(res->body);
     ASSERT_EQ(got.size(), 1u) << c.body;
-    if (!c.event.empty()) EXPECT_EQ(got[0].dump(), c.event);
-    else EXPECT_EQ(got[0]["type"], "error") << c.body;
+    if (!c.event.empty())
+      EXPECT_EQ(got[0].dump(), c.event);
+    else
+      EXPECT_EQ(got[0]["type"], "error") << c.body;
   }
   EXPECT_TRUE(velk.requests().empty());
 }

@@ -81,8 +81,8 @@ class FakeService {
   static constexpr const char* kHiddenType = "X-Fake-Content-Type";
 
   void answer(const httplib::Request& req, std::string body, httplib::Response& res) {
-    RecordedRequest recorded{req.method, req.path, req.params, req.headers, std::move(body),
-                             std::chrono::steady_clock::now()};
+    RecordedRequest recorded{req.method,  req.path,        req.params,
+                             req.headers, std::move(body), std::chrono::steady_clock::now()};
     Reply reply;
     {
       std::lock_guard lock(m_mutex);

@@ -20,8 +20,10 @@ TEST(GoQuote, EscapesLikeGo) {
       {"\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80", "\"\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80\""},  // printable stays UTF-8
       {"\a\b\f\n\r\t\v", R"("\a\b\f\n\r\t\v")"},
       {std::string("\x00\x01\x1f\x7f", 4), R"("\x00\x01\x1f\x7f")"},
-      {"\xFF" "a\xC3", R"("\xffa\xc3")"},                    // invalid and cut-off UTF-8
-      {"\xC0\xAF\xED\xA0\x80", R"("\xc0\xaf\xed\xa0\x80")"},  // overlong, surrogate
+      {"\xFF"
+       "a\xC3",
+       R"("\xffa\xc3")"},                                               // invalid and cut-off UTF-8
+      {"\xC0\xAF\xED\xA0\x80", R"("\xc0\xaf\xed\xa0\x80")"},            // overlong, surrogate
       {"\xC2\xA0\xE2\x80\x8B\xEE\x80\x80", R"("\u00a0\u200b\ue000")"},  // no-break space, format, private use
       {"\xF3\xB0\x80\x80", R"("\U000f0000")"},
   };
@@ -107,8 +109,8 @@ TEST(ApplovinLinks, QrBaseName) {
   struct {
     std::string name, base;
   } cases[] = {
-      {"Ad Final.html", "Ad Final"}, {"a/b:c.HTM", "a_b_c"}, {"x.html.html", "x.html"}, {".html", "qr"},
-      {"", "qr"},  {"*?\"<>|\\.htm", "_______"}, {"ad.htmlx", "ad.htmlx"},
+      {"Ad Final.html", "Ad Final"}, {"a/b:c.HTM", "a_b_c"},   {"x.html.html", "x.html"}, {".html", "qr"}, {"", "qr"},
+      {"*?\"<>|\\.htm", "_______"},  {"ad.htmlx", "ad.htmlx"},
   };
   for (const auto& c : cases) EXPECT_EQ(qrBaseName(c.name), c.base) << c.name;
 }

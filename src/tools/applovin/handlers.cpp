@@ -134,9 +134,8 @@ void ApplovinUpload(const httplib::Request& req, httplib::Response& res, Service
   options.noCache = false;
   newJSONStream(
       res,
-      [paths = std::move(paths), caller, delay = config.DelayMs, endpoints = services.endpoints](const SendEvent& send) {
-        runUpload(paths, caller, delay, endpoints, send);
-      },
+      [paths = std::move(paths), caller, delay = config.DelayMs,
+       endpoints = services.endpoints](const SendEvent& send) { runUpload(paths, caller, delay, endpoints, send); },
       options);
 }
 
@@ -150,7 +149,8 @@ void ApplovinSaveQR(const httplib::Request& req, httplib::Response& res, Service
   if (url.empty()) return writeJSON(res, saveReply(false, "Missing URL"));
   std::string target = services.dialogs.PickSaveFile("Save QR", qrBaseName(name) + ".png", {pngFileFilter()}, "");
   if (target.empty()) return writeJSON(res, saveReply(false, "Cancelled"));
-  if (Status saved = downloadQR(url, target); !saved) return writeJSON(res, saveReply(false, "Save failed: " + saved.error()));
+  if (Status saved = downloadQR(url, target); !saved)
+    return writeJSON(res, saveReply(false, "Save failed: " + saved.error()));
   writeJSON(res, saveReply(true, "Saved QR: " + target));
 }
 
@@ -165,7 +165,8 @@ void ApplovinSaveAllQRs(const httplib::Request& req, httplib::Response& res, Ser
       items.push_back({i.text("name"), i.text("url")});
     });
   });
-  if (!decoded || !itemsDecoded) return writeJSON(res, saveReply(false, decoded ? itemsDecoded.error() : decoded.error()));
+  if (!decoded || !itemsDecoded)
+    return writeJSON(res, saveReply(false, decoded ? itemsDecoded.error() : decoded.error()));
   if (items.empty()) return writeJSON(res, saveReply(false, "No items"));
   std::string folder = services.dialogs.PickFolder("Choose folder to save QRs", "");
   if (folder.empty()) return writeJSON(res, saveReply(false, "Cancelled"));

@@ -128,12 +128,9 @@ void runUpload(const std::string& requestBody, Services& services, const SendEve
   request.url = url;
   request.body = form.body();
   request.headers = {
-      {"Content-Type", form.formDataContentType()},
-      {"Origin", config.Velk.OriginUrl},
-      {"Referer", config.Velk.OriginUrl + "/"},
-      {"User-Agent", "Mozilla/5.0 (Mirovo-Duruvud-Standalone)"},
-      {"X-Requested-With", "XMLHttpRequest"},
-      {"Accept", "*/*"},
+      {"Content-Type", form.formDataContentType()}, {"Origin", config.Velk.OriginUrl},
+      {"Referer", config.Velk.OriginUrl + "/"},     {"User-Agent", "Mozilla/5.0 (Mirovo-Duruvud-Standalone)"},
+      {"X-Requested-With", "XMLHttpRequest"},       {"Accept", "*/*"},
   };
   auto reply = httpSend(request);
   if (!reply) {
