@@ -90,8 +90,14 @@ Result<HttpReply> httpSend(const HttpRequest& request) {
     if (request.method != "POST") curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   }
   CURLcode rc = curl_easy_perform(c);
-  if (rc != CURLE_OK) return Error{errorText[0] ? errorText : curl_easy_strerror(rc)};
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &reply.status);
+  std::string error = rc == CURLE_OK ? "" : errorText[0] ? errorText : curl_easy_strerror(rc);
+  // The reply arrived but its body was cut short: keep what was read.
+  if (reply.status > 0 && (rc == CURLE_PARTIAL_FILE || rc == CURLE_RECV_ERROR)) {
+    reply.bodyError = error;
+    return reply;
+  }
+  if (rc != CURLE_OK) return Error{error};
   return reply;
 }
 

@@ -34,6 +34,7 @@ async function fakeService(reply) {
 
 const COOKIE = "br0wser-c00kie";
 let velk, applovin, qr, app, browser, files;
+const scratch = [];
 
 before(async () => {
   velk = await fakeService(() => ({ content: JSON.stringify({ preview: "http://velk.test/preview/42" }) }));
@@ -46,6 +47,7 @@ before(async () => {
   });
   qr = await fakeService(() => ({ type: "image/png", content: PNG }));
   const ads = tempDir("vz-ads-");
+  scratch.push(ads);
   files = {};
   for (const name of ["a_full.html", "b_full.html", "c_3CLK.html", "d1.html", "d2.html", "d3.html", "d4.html", "ok.html", "bad.html"]) {
     files[name] = path.join(ads, name);
@@ -69,6 +71,7 @@ after(async () => {
   await browser?.close();
   await app?.stop();
   for (const s of [velk, applovin, qr]) s?.close();
+  for (const dir of scratch) fs.rmSync(dir, { recursive: true, force: true });
 });
 
 test("default iteration names", async () => {
@@ -189,6 +192,7 @@ test("AppLovin results table, QR overlay and saving", async () => {
   assert.doesNotMatch(await page.locator("#qrModal").getAttribute("class"), /\bopen\b/);
 
   const out = tempDir("vz-qr-");
+  scratch.push(out);
   const target = path.join(out, "one.png");
   app.reply("zenity", `${target}\n`);
   await rows.nth(0).locator("button", { hasText: "Save QR" }).click();

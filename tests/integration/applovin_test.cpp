@@ -292,10 +292,16 @@ TEST(ApplovinSaveQR, SavesTheImageWhereTheUserChooses) {
 TEST(ApplovinSaveAllQRs, WritesEveryImageUnderAFreeName) {
   FakeService qr([](const RecordedRequest& req, httplib::Response& res) {
     std::string data = req.params.count("data") ? req.params.find("data")->second : "";
-    if (data == "gone")
+    if (data == "gone") {
       res.status = 404;
-    else
+    } else if (data == "cut") {
+      res.set_content_provider(100, "image/png", [](size_t, size_t, httplib::DataSink& sink) {
+        sink.write("png", 3);
+        return false;
+      });
+    } else {
       res.set_content("png:" + data, "image/png");
+    }
   });
   TestApp app;
   TempDir out;
@@ -321,9 +327,12 @@ TEST(ApplovinSaveAllQRs, WritesEveryImageUnderAFreeName) {
 
   EXPECT_EQ(saveAll(ordered_json::array({item("x.html", "gone")})),
             "{\"message\":\"Saved 0/1. Errors: x.html: HTTP 404\",\"ok\":false}\n");
-  auto mixed = ordered_json::parse(saveAll(ordered_json::array({item("a/b.html", "4"), {{"name", "e"}, {"url", ""}}})));
+  auto mixed = ordered_json::parse(
+      saveAll(ordered_json::array({item("a/b.html", "4"), {{"name", "e"}, {"url", ""}}, item("cut.html", "cut")})));
   EXPECT_EQ(mixed["ok"], false);
-  EXPECT_EQ(mixed["message"].get<std::string>().rfind("Saved 1/2. Errors: e: ", 0), 0u) << mixed;
+  EXPECT_EQ(mixed["message"].get<std::string>().rfind("Saved 1/3. Errors: e: ", 0), 0u) << mixed;
+  EXPECT_NE(mixed["message"].get<std::string>().find("; cut.html: "), std::string::npos) << mixed;
+  EXPECT_FALSE(std::filesystem::exists(folder + "/cut.png"));  // nothing half-written
   EXPECT_EQ(readFile(folder + "/a_b.png"), "png:4");
 
   const size_t dialogsBefore = app.dialogs.calls().size();

@@ -157,6 +157,16 @@ TEST(VelkUpload, ReportsWhatTheServerAnswers) {
     }
   }
 
+  // A body that breaks off is judged by what arrived.
+  velk.setReply([](const RecordedRequest&, httplib::Response& res) {
+    res.set_content_provider(100, "application/json", [](size_t, size_t, httplib::DataSink& sink) {
+      sink.write("{\"preview\":", 11);
+      return false;
+    });
+  });
+  EXPECT_EQ(upload(app, {row("r1", file, "full")}).back(),
+            (ordered_json{{"message", "Server returned non-JSON:\n{\"preview\":"}, {"type", "error"}}));
+
   // Nothing listens on the fake's port once it is gone; a URL curl cannot parse is not a network error.
   int closedPort;
   {

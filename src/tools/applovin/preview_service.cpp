@@ -62,5 +62,6 @@ Status downloadQR(const std::string& url, const std::string& path) {
   auto reply = httpSend(request);
   if (!reply) return Error{reply.error()};
   if (reply->status < 200 || reply->status > 299) return Error{"HTTP " + std::to_string(reply->status)};
+  if (!reply->bodyError.empty()) return Error{reply->bodyError};
   return writeWholeFile(path, reply->body);
 }

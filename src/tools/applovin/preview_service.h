@@ -30,10 +30,10 @@ struct ApplovinCaller {
 
 // One POST of a form to url with the browser-like headers the service
 // expects, no time limit. Fails only on a transport error; any status is
-// answered with the whole body.
+// answered with the body (what was read, when it broke off).
 Result<HttpReply> postApplovinForm(const ApplovinCaller& caller, const std::string& url, const ApplovinForm& form);
 
 // GETs url and writes the body unchanged to path (0644, truncating). Fails
-// with the transport error, "HTTP %d" for a status outside 2xx, or the write
-// error.
+// with the transport error, "HTTP %d" for a status outside 2xx, a body that
+// broke off, or the write error.
 Status downloadQR(const std::string& url, const std::string& path);
