@@ -200,6 +200,12 @@ TEST(ApplovinUpload, MalformedRequestsAndTransportFailures) {
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[1]["message"].get<std::string>().rfind("Network (validate): ", 0), 0u) << events[1];
 
+  // A folder passes the checks but cannot be read.
+  std::filesystem::create_directory(app.dir.path() / "folder.html");
+  const std::string folder = (app.dir.path() / "folder.html").string();
+  EXPECT_EQ(upload(app, {folder}).events[1],
+            fileError("folder.html", "Read failed: read " + folder + ": is a directory"));
+
   // A line break in the cookie would smuggle in headers: nothing is sent and
   // the value is not repeated.
   configure(app, unused, 0, false, kCookie + "\r\nX-Injected: 1");

@@ -102,6 +102,12 @@ TEST(VelkUpload, ValidatesEveryRowBeforeSendingAnything) {
             R"({"id":"r4","message":"File missing"},{"id":"r5","message":"Must be .html"},)"
             R"({"id":"r6","message":"File missing"}],"type":"rowErrors"})");
 
+  // A folder passes the checks but cannot be read; nothing is sent.
+  std::filesystem::create_directory(app.dir.path() / "folder.html");
+  const std::string folder = (app.dir.path() / "folder.html").string();
+  EXPECT_EQ(upload(app, {row("r1", ok, "a"), row("r2", folder, "b")}).back(),
+            (ordered_json{{"message", "Read failed: read " + folder + ": is a directory"}, {"type", "error"}}));
+
   struct {
     std::string body, event;
   } singles[] = {
