@@ -30,12 +30,11 @@ int main() {
   ZenityDialogs dialogs;
   LinuxDesktop desktop;
   GtkWebWindow window;
+  Services services{settings, dialogs, desktop, window, {}};
   // Tests point the remote services at fakes on loopback through these.
-  RemoteEndpoints endpoints;
   if (const char* origin = std::getenv("VAZAZEZURIDUZ_APPLOVIN_ORIGIN"); origin && *origin)
-    endpoints.applovinPreviewOrigin = origin;
-  if (const char* qr = std::getenv("VAZAZEZURIDUZ_QR_ENDPOINT"); qr && *qr) endpoints.qrImageEndpoint = qr;
-  Services services{settings, dialogs, desktop, window, endpoints};
+    services.endpoints.applovinPreviewOrigin = origin;
+  if (const char* qr = std::getenv("VAZAZEZURIDUZ_QR_ENDPOINT"); qr && *qr) services.endpoints.qrImageEndpoint = qr;
   Router mux = buildMux(services);
   AppServer server(mux);
 
