@@ -31,6 +31,10 @@ int main() {
   ZenityDialogs dialogs;
   LinuxDesktop desktop;
   Services services{settings, dialogs, desktop, window, {}};
+  // Tests point the remote services at fakes on loopback through these.
+  if (const char* origin = std::getenv("VAZAZEZURIDUZ_APPLOVIN_ORIGIN"); origin && *origin)
+    services.endpoints.applovinPreviewOrigin = origin;
+  if (const char* qr = std::getenv("VAZAZEZURIDUZ_QR_ENDPOINT"); qr && *qr) services.endpoints.qrImageEndpoint = qr;
   Router mux = buildMux(services);
   AppServer server(mux);
 

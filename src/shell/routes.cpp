@@ -11,13 +11,15 @@
 #include "tools/mobile/handlers.h"
 #include "tools/mraid/handlers.h"
 #include "tools/playworks/handlers.h"
+#include "tools/applovin/handlers.h"
+#include "tools/velk/handlers.h"
 
 // Every route, in registration order. A tool's rows sit in their place below.
 Router buildMux(Services& services) {
   Router mux(services);
   mux.handle("GET /", HomePage);
-  // GET /velk                         VelkPage
-  // GET /applovin                     ApplovinPage
+  mux.handle("GET /velk", VelkPage);
+  mux.handle("GET /applovin", ApplovinPage);
   mux.handle("GET /base64", Base64Page);
   mux.handle("GET /mraid", MraidPage);
   mux.handle("GET /mintegral", MintegralPage);
@@ -30,14 +32,14 @@ Router buildMux(Services& services) {
   mux.handle("POST /api/focus", FocusEndpoint);
   mux.handle("POST /api/betaTools", BetaToolsEndpoint);
   mux.handle("POST /api/drop/resolve", DropResolveEndpoint);
-  // POST /api/velk/pick               VelkPick
-  // POST /api/velk/pickFolder         VelkPickFolder
-  // POST /api/velk/upload             VelkUpload
-  // POST /api/applovin/pick           ApplovinPick
-  // POST /api/applovin/pickFolder     ApplovinPickFolder
-  // POST /api/applovin/upload         ApplovinUpload
-  // POST /api/applovin/saveQr         ApplovinSaveQR
-  // POST /api/applovin/saveAllQrs     ApplovinSaveAllQRs
+  mux.handle("POST /api/velk/pick", VelkPick);
+  mux.handle("POST /api/velk/pickFolder", VelkPickFolder);
+  mux.handle("POST /api/velk/upload", VelkUpload);
+  mux.handle("POST /api/applovin/pick", ApplovinPick);
+  mux.handle("POST /api/applovin/pickFolder", ApplovinPickFolder);
+  mux.handle("POST /api/applovin/upload", ApplovinUpload);
+  mux.handle("POST /api/applovin/saveQr", ApplovinSaveQR);
+  mux.handle("POST /api/applovin/saveAllQrs", ApplovinSaveAllQRs);
   mux.handle("POST /api/base64/pickFolder", Base64PickFolder);
   mux.handle("POST /api/base64/pickFiles", Base64PickFiles);
   mux.handle("POST /api/base64/scan", Base64Scan);
