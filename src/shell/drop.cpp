@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "shell/file_io.h"
 #include "shell/json.h"
 #include "shell/pickers.h"
 
@@ -159,7 +160,7 @@ void storeDroppedFiles(const std::vector<droppedFile>& files, std::chrono::syste
     std::string target = joinPath(*folder, name);
     for (int counter = 1; fileExists(target); ++counter)
       target = joinPath(*folder, stem + "_" + std::to_string(counter) + std::string(extension));
-    if (!writeFile(target, file.Content)) {
+    if (!writeWholeFile(target, file.Content)) {
       result.skip();
       continue;
     }

@@ -1,6 +1,7 @@
 #include "shell/file_io.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -28,6 +29,9 @@ Result<std::string> readWholeFile(const std::string& path) {
   FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
   if (file.fd < 0) return Error{failure("open", path, errno)};
   std::string bytes;
+  struct stat st {};
+  // The size is a hint: the file may change while it is read.
+  if (::fstat(file.fd, &st) == 0 && S_ISREG(st.st_mode)) bytes.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(file.fd, buf, sizeof buf);

@@ -169,21 +169,3 @@ bool fileExists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
 }
-
-Status writeFile(const std::string& path, std::string_view content) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return Error{"open " + path + ": " + std::strerror(errno)};
-  size_t done = 0;
-  while (done < content.size()) {
-    ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      std::string message = "write " + path + ": " + std::strerror(errno);
-      ::close(fd);
-      return Error{message};
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0) return Error{"close " + path + ": " + std::strerror(errno)};
-  return Status::Ok();
-}

@@ -43,5 +43,3 @@ std::string commonBaseDir(const std::vector<std::string>& paths, PathStyle style
 // True when the file system can report on the path (file or folder alike).
 bool fileExists(const std::string& path);
 
-// Writes content to path, created or truncated, with permission bits 0644.
-Status writeFile(const std::string& path, std::string_view content);

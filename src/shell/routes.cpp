@@ -5,13 +5,13 @@
 #include "shell/drop.h"
 #include "shell/home.h"
 #include "shell/lock.h"
+#include "tools/applovin/handlers.h"
 #include "tools/base64/handlers.h"
 #include "tools/changelog/handlers.h"
 #include "tools/mintegral/handlers.h"
 #include "tools/mobile/handlers.h"
 #include "tools/mraid/handlers.h"
 #include "tools/playworks/handlers.h"
-#include "tools/applovin/handlers.h"
 #include "tools/velk/handlers.h"
 
 // Every route, in registration order. A tool's rows sit in their place below.

@@ -204,7 +204,9 @@ TEST(MraidRules, EachRuleFiresAndStaysSilent) {
     auto issues = checkMraid(page, "/ads/al/index.html");
     const mraidIssue* issue = find(issues, c.rule);
     EXPECT_EQ(issue != nullptr, c.fires) << c.rule << " with " << c.replace;
-    if (issue) EXPECT_EQ(issue->Line, c.line) << c.rule << " with " << c.replace;
+    if (issue) {
+      EXPECT_EQ(issue->Line, c.line) << c.rule << " with " << c.replace;
+    }
   }
 }
 

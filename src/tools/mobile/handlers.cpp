@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "shell/embedded.h"
+#include "shell/file_io.h"
 #include "shell/files.h"
 #include "shell/json.h"
 #include "shell/layout.h"
@@ -22,24 +23,6 @@ namespace {
 // Starts run one at a time, so two overlapping starts cannot each store a
 // share and leave one running that Stop no longer reaches.
 std::mutex startMutex;
-
-// The whole file; a folder or an unreadable file fails with the system's reason.
-Result<std::string> readWholeFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return Error{"open " + path + ": " + std::generic_category().message(errno)};
-  std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
-  std::string bytes;
-  char chunk[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n == 0) return bytes;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Error{"read " + path + ": " + std::generic_category().message(errno)};
-    }
-    bytes.append(chunk, static_cast<size_t>(n));
-  }
-}
 
 Json urlList(const std::vector<lanIP>& ips, int port, const std::string& token) {
   Json urls = Json::array();

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "shell/file_io.h"
 #include "shell/files.h"
 #include "tools/playworks/naming.h"
 #include "tools/playworks/networks.h"
@@ -33,28 +34,6 @@ Result<std::string> outputFolder(const playworksConvertOptions& options, std::st
 }
 
 }  // namespace
-
-Result<std::string> readWholeFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return systemError("open", path);
-  std::string content;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) content.reserve(static_cast<size_t>(st.st_size));
-  char chunk[1 << 16];
-  for (;;) {
-    ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      Error error = systemError("read", path);
-      ::close(fd);
-      return error;
-    }
-    content.append(chunk, static_cast<size_t>(got));
-  }
-  ::close(fd);
-  return content;
-}
 
 Status makeDirectories(const std::string& path) {
   if (isDirectory(path)) return Status::Ok();
@@ -88,7 +67,7 @@ Result<std::string> convertPlayworksNetwork(const playworksSource& source, const
     return path;
   }
   std::string path = joinPath(*folder, base + "_" + code + ".html");
-  if (auto written = writeFile(path, page); !written) return Error{written.error()};
+  if (auto written = writeWholeFile(path, page); !written) return Error{written.error()};
   return path;
 }
 
@@ -96,6 +75,6 @@ Result<std::string> copyPlayworksUnityInput(std::string_view source, const playw
   auto folder = outputFolder(options, "Unity");
   if (!folder) return folder;
   std::string path = joinPath(*folder, playworksOutputBaseName(options.SourcePath, options.BaseName) + "_un.html");
-  if (auto written = writeFile(path, source); !written) return Error{written.error()};
+  if (auto written = writeWholeFile(path, source); !written) return Error{written.error()};
   return path;
 }

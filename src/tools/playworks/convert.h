@@ -39,9 +39,5 @@ Result<std::string> convertPlayworksNetwork(const playworksSource& source, const
 // Writes the source bytes unchanged to OutputDir/Unity/<base>_un.html.
 Result<std::string> copyPlayworksUnityInput(std::string_view source, const playworksConvertOptions& options);
 
-// The whole file; the error names the failing operation, the path and the
-// system's message.
-Result<std::string> readWholeFile(const std::string& path);
-
 // Creates path and its missing parents with permission bits 0755.
 Status makeDirectories(const std::string& path);
