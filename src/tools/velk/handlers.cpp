@@ -29,8 +29,9 @@ struct velkRow {
 
 // Blank means white space only (Unicode white space included).
 bool isBlank(const std::string& text) {
-  for (const char* p = text.c_str(); *p;) {
-    gunichar c = g_utf8_get_char_validated(p, -1);
+  const char* end = text.data() + text.size();
+  for (const char* p = text.data(); p < end;) {
+    gunichar c = g_utf8_get_char_validated(p, end - p);
     if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) return false;
     if (!g_unichar_isspace(c) && c != 0x85) return false;
     p = g_utf8_next_char(p);
