@@ -1,6 +1,7 @@
 #include "tools/base64/handlers.h"
 
 #include "shell/embedded.h"
+#include "shell/file_io.h"
 #include "shell/files.h"
 #include "shell/json.h"
 #include "shell/layout.h"

@@ -1,13 +1,5 @@
 #include "tools/scanner/scan_input.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <memory>
-
 #include "shell/json.h"
 
 Result<ScanRequest> decodeScanRequest(std::string_view body) {
@@ -25,39 +17,6 @@ std::vector<std::string> existingPaths(const std::vector<std::string>& paths) {
   for (const auto& p : paths)
     if (fileExists(p)) kept.push_back(p);
   return kept;
-}
-
-namespace {
-
-struct FdCloser {
-  void operator()(int* fd) const {
-    ::close(*fd);
-    delete fd;
-  }
-};
-
-}  // namespace
-
-Result<std::string> readWholeFile(const std::string& path) {
-  int raw = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (raw < 0) return Error{std::strerror(errno)};
-  std::unique_ptr<int, FdCloser> fd(new int(raw));
-  struct stat st {};
-  if (::fstat(raw, &st) != 0) return Error{std::strerror(errno)};
-  std::string content;
-  // The size is a hint: the file may grow or shrink while it is read.
-  content.reserve(S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0);
-  char buffer[1 << 16];
-  for (;;) {
-    ssize_t n = ::read(raw, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Error{std::strerror(errno)};
-    }
-    content.append(buffer, static_cast<size_t>(n));
-  }
-  return content;
 }
 
 std::string scanningMessage(size_t k, size_t n, const std::string& path) {

@@ -1,6 +1,5 @@
 // What the two scanners (MRAID and Base64) share around their checks: the
-// scan request, reading a chosen file, the progress message and the name a
-// result is shown under.
+// scan request, the progress message and the name a result is shown under.
 #pragma once
 
 #include <string>
@@ -21,9 +20,6 @@ Result<ScanRequest> decodeScanRequest(std::string_view body);
 
 // The listed paths that exist (fileExists), in request order.
 std::vector<std::string> existingPaths(const std::vector<std::string>& paths);
-
-// The whole content of a file. Fails for folders and unreadable files.
-Result<std::string> readWholeFile(const std::string& path);
 
 // "Scanning k/n name", name being the last element of the path.
 std::string scanningMessage(size_t k, size_t n, const std::string& path);
