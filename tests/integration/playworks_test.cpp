@@ -127,7 +127,7 @@ TEST(PlayworksConvert, FailuresAreReportedNotLost) {
       {"output below a file", Json{{"sourcePath", sourcePath}, {"outputDir", blocker + "/out"}},
        "Could not create output folder."},
       {"source is a folder", Json{{"sourcePath", app.dir.path() / "src"}, {"outputDir", app.dir.path() / "o1"}},
-       "Could not read source: read " + (app.dir.path() / "src").string() + ": Is a directory"},
+       "Could not read source: read " + (app.dir.path() / "src").string() + ": is a directory"},
   };
   for (const auto& c : cases) {
     auto events = convert(app, c.request);

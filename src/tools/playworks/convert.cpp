@@ -34,28 +34,6 @@ Result<std::string> outputFolder(const playworksConvertOptions& options, std::st
 
 }  // namespace
 
-Result<std::string> readWholeFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return systemError("open", path);
-  std::string content;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) content.reserve(static_cast<size_t>(st.st_size));
-  char chunk[1 << 16];
-  for (;;) {
-    ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      Error error = systemError("read", path);
-      ::close(fd);
-      return error;
-    }
-    content.append(chunk, static_cast<size_t>(got));
-  }
-  ::close(fd);
-  return content;
-}
-
 Status makeDirectories(const std::string& path) {
   if (isDirectory(path)) return Status::Ok();
   std::string parent = pathDir(path);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/file_io.h"
 #include "shell/result.h"
 
 // The request of a conversion.
@@ -38,10 +39,6 @@ Result<std::string> convertPlayworksNetwork(const playworksSource& source, const
 
 // Writes the source bytes unchanged to OutputDir/Unity/<base>_un.html.
 Result<std::string> copyPlayworksUnityInput(std::string_view source, const playworksConvertOptions& options);
-
-// The whole file; the error names the failing operation, the path and the
-// system's message.
-Result<std::string> readWholeFile(const std::string& path);
 
 // Creates path and its missing parents with permission bits 0755.
 Status makeDirectories(const std::string& path);
