@@ -1,6 +1,5 @@
 // What the two scanners (MRAID and Base64) share around their checks: the
-// scan request, reading a chosen file, the progress message and the name a
-// result is shown under.
+// scan request, the progress message and the name a result is shown under.
 #pragma once
 
 #include <string>
