@@ -1,12 +1,10 @@
 #include "tools/changelog/document.h"
 
-#include <glib.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <memory>
 
 #include "shell/embedded.h"
+#include "shell/file_io.h"
 #include "shell/settings.h"
 
 namespace fs = std::filesystem;
@@ -23,15 +21,6 @@ std::string_view compiledInReadme() {
   return it == files.end() ? std::string_view() : it->second;
 }
 
-bool readWholeFile(const std::string& path, std::string& out) {
-  gchar* raw = nullptr;
-  gsize size = 0;
-  if (!g_file_get_contents(path.c_str(), &raw, &size, nullptr)) return false;
-  std::unique_ptr<gchar, decltype(&g_free)> contents(raw, g_free);
-  out.assign(contents.get(), size);
-  return true;
-}
-
 // The folder in clean form: no "." or ".." parts, no trailing separator.
 fs::path cleanFolder(const std::string& folder) {
   fs::path p = fs::path(folder).lexically_normal();
@@ -45,10 +34,9 @@ std::string readChangelog() { return readChangelogFrom(compiledInReadme(), chang
 
 std::string readChangelogFrom(std::string_view compiledIn, const std::vector<std::string>& roots) {
   if (!compiledIn.empty()) return std::string(compiledIn);
-  std::string text;
   for (const auto& root : roots)
     for (const auto& candidate : changelogCandidates(root))
-      if (readWholeFile(candidate, text)) return text;
+      if (auto text = readWholeFile(candidate)) return *text;
   return "# Changelog\n\nREADME.md was not found.";
 }
 
