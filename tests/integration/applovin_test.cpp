@@ -52,13 +52,6 @@ ordered_json fileError(const std::string& name, const std::string& message) {
   return {{"message", message}, {"name", name}, {"type", "fileError"}};
 }
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 }  // namespace
 
 TEST(ApplovinUpload, ValidatesThenStoresEachFileWithPausesBetween) {

@@ -16,13 +16,6 @@
 
 namespace {
 
-std::string readFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // A folder holding the helper scripts, which becomes the whole PATH. Each
 // helper writes its arguments (one per line) to <name>.args and its stdin
 // to <name>.stdin in the same folder.

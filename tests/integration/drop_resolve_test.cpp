@@ -15,13 +15,6 @@ namespace {
 namespace fs = std::filesystem;
 using Paths = std::vector<std::string>;
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 Json expectedReply(const Paths& paths, int skipped) {
   Json files = Json::array();
   for (const auto& p : paths) files.push_back(Json{{"name", fs::path(p).filename().string()}, {"path", p}});

@@ -183,7 +183,9 @@ TEST(Scanners, PickersAskWithoutAFolderAndFilter) {
   }
   for (const auto& call : app.dialogs.calls()) {
     EXPECT_EQ(call.initialDir, "");
-    if (call.kind == "folder") EXPECT_EQ(call.title, "Select folder to scan");
+    if (call.kind == "folder") {
+      EXPECT_EQ(call.title, "Select folder to scan");
+    }
     if (call.kind == "files") {
       EXPECT_EQ(call.title, "Select HTML files");
       EXPECT_TRUE(call.multiple);

@@ -7,6 +7,21 @@
 #include "shell/stream.h"
 #include "testing/test_app.h"
 
+namespace {
+
+// A route table of the test's own handlers, with fake collaborators.
+struct RouterWithFakes {
+  TempDir dir;
+  SettingsStore settings{dir.path().string()};
+  FakeDialogs dialogs;
+  FakeDesktop desktop;
+  FakeWindow window;
+  Services services{settings, dialogs, desktop, window, {}};
+  Router mux{services};
+};
+
+}  // namespace
+
 TEST(Routing, ExactPathsCatchAllAnd405) {
   TestApp app;
   auto c = app.client();
@@ -37,10 +52,14 @@ TEST(Routing, ExactPathsCatchAllAnd405) {
       EXPECT_EQ(res->get_header_value("Content-Type"), "text/plain; charset=utf-8");
       EXPECT_EQ(res->get_header_value("X-Content-Type-Options"), "nosniff");
     }
-    if (k.status == 405) EXPECT_EQ(res->get_header_value("Allow"), k.allow) << k.method << " " << k.path;
+    if (k.status == 405) {
+      EXPECT_EQ(res->get_header_value("Allow"), k.allow) << k.method << " " << k.path;
+    }
     if (k.status == 200) {
       EXPECT_EQ(res->get_header_value("Content-Type"), "text/html; charset=utf-8");
-      if (k.method == "GET") EXPECT_NE(res->body.find("nav-link active\" data-path=\"/\""), std::string::npos);
+      if (k.method == "GET") {
+        EXPECT_NE(res->body.find("nav-link active\" data-path=\"/\""), std::string::npos);
+      }
     }
   }
 }
@@ -84,16 +103,10 @@ TEST(Focus, AnswersEmpty200AndFocusesOnlyAnExistingWindow) {
 
 // A stream's events reach the client one by one while the job still runs.
 TEST(Stream, EventsAreFlushedAsTheyAreSent) {
-  TempDir dir;
-  SettingsStore settings(dir.path().string());
-  FakeDialogs dialogs;
-  FakeDesktop desktop;
-  FakeWindow window;
-  Services services{settings, dialogs, desktop, window, {}};
+  RouterWithFakes app;
   std::promise<void> firstSeen;
   auto firstSeenFuture = firstSeen.get_future().share();
-  Router mux(services);
-  mux.handle("POST /stream", [firstSeenFuture](const httplib::Request&, httplib::Response& res, Services&) {
+  app.mux.handle("POST /stream", [firstSeenFuture](const httplib::Request&, httplib::Response& res, Services&) {
     newJSONStream(res, [firstSeenFuture](const SendEvent& send) {
       send(jsonMap({{"type", "status"}, {"message", "a<b"}}));
       // The second event waits until the client has read the first.
@@ -101,7 +114,7 @@ TEST(Stream, EventsAreFlushedAsTheyAreSent) {
       send(Json{{"type", "done"}, {"n", 1}});
     });
   });
-  AppServer server(mux);
+  AppServer server(app.mux);
   int port = server.bindAnyPort("127.0.0.1");
   server.serveInBackground();
 
@@ -137,7 +150,7 @@ TEST(RequestGuard, ForeignHostsAndOriginsAreRefused) {
   } cases[] = {
       {"GET", "127.0.0.1:" + port, "", 200},
       {"GET", "localhost:" + port, "http://evil.example", 200},  // reads are harmless without CORS
-      {"GET", "evil.example:" + port, "", 403},                   // DNS rebinding
+      {"GET", "evil.example:" + port, "", 403},                  // DNS rebinding
       {"GET", "127.0.0.1", "", 403},
       {"POST", "127.0.0.1:" + port, "", 200},  // the second copy's probe, curl
       {"POST", "127.0.0.1:" + port, "http://127.0.0.1:" + port, 200},
@@ -160,21 +173,15 @@ TEST(RequestGuard, ForeignHostsAndOriginsAreRefused) {
 
 // A streamed job answers a body that is not JSON with one "error" line.
 TEST(Stream, MalformedBodyIsOneErrorEvent) {
-  TempDir dir;
-  SettingsStore settings(dir.path().string());
-  FakeDialogs dialogs;
-  FakeDesktop desktop;
-  FakeWindow window;
-  Services services{settings, dialogs, desktop, window, {}};
-  Router mux(services);
-  mux.handle("POST /job", [](const httplib::Request& req, httplib::Response& res, Services&) {
+  RouterWithFakes app;
+  app.mux.handle("POST /job", [](const httplib::Request& req, httplib::Response& res, Services&) {
     newJSONStream(res, [body = req.body](const SendEvent& send) {
       auto st = decodeRequest(body, [](JsonFields& f) { (void)f.texts("files"); });
       if (!st) return send(streamEvent("error", st.error()));
       send(jsonMap({{"type", "done"}}));
     });
   });
-  AppServer server(mux);
+  AppServer server(app.mux);
   int port = server.bindAnyPort("127.0.0.1");
   server.serveInBackground();
   auto res = httplib::Client("127.0.0.1", port).Post("/job", "not json", "application/json");

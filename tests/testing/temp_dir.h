@@ -1,4 +1,5 @@
-// A folder under the system temp folder, removed with everything in it.
+// A folder under the system temp folder, removed with everything in it, and
+// readFile for checking what the program wrote.
 #pragma once
 
 #include <unistd.h>
@@ -6,7 +7,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+
+// The whole content of a file; empty when it cannot be read.
+inline std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 class TempDir {
  public:

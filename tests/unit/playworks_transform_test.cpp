@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "testing/temp_dir.h"
 #include "tools/playworks/networks.h"
 #include "tools/playworks/transform.h"
 
@@ -16,13 +17,6 @@ namespace {
 
 const std::filesystem::path kFixtures =
     std::filesystem::path(__FILE__).parent_path().parent_path() / "fixtures" / "playworks";
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 size_t count(const std::string& text, const std::string& part) {
   size_t n = 0;

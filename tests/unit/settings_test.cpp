@@ -8,17 +8,6 @@
 
 #include "testing/temp_dir.h"
 
-namespace {
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-}  // namespace
-
 TEST(Settings, MissingFileGivesDefaultsAndWritesNothing) {
   TempDir dir;
   SettingsStore store(dir.path().string());

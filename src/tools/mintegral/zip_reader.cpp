@@ -5,16 +5,9 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
+#include "shell/zip_handles.h"
 
-struct ArchiveCloser {
-  void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-struct EntryCloser {
-  void operator()(zip_file_t* file) const { zip_fclose(file); }
-};
-using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
-using EntryFile = std::unique_ptr<zip_file_t, EntryCloser>;
+namespace {
 
 std::string zipErrorText(int code) {
   zip_error_t error;
@@ -62,7 +55,7 @@ ReadOutcome readEntry(zip_file_t* file, uint64_t sizeHint, uint64_t budget, std:
 
 Result<std::vector<mintegralZipEntry>> readMintegralZip(const std::string& path, uint64_t maxUnpackedBytes) {
   int openError = 0;
-  Archive archive(zip_open(path.c_str(), ZIP_RDONLY, &openError));
+  ZipArchive archive(zip_open(path.c_str(), ZIP_RDONLY, &openError));
   if (!archive) return Error{zipErrorText(openError)};
 
   struct Listed {
@@ -89,7 +82,7 @@ Result<std::vector<mintegralZipEntry>> readMintegralZip(const std::string& path,
   entries.reserve(listed.size());
   uint64_t unpacked = 0;
   for (auto& [index, entry] : listed) {
-    EntryFile file(zip_fopen_index(archive.get(), index, 0));
+    ZipEntryFile file(zip_fopen_index(archive.get(), index, 0));
     if (!file) continue;
     switch (readEntry(file.get(), entry.UncompressedSize, maxUnpackedBytes - unpacked, entry.Data)) {
       case ReadOutcome::OverBudget:

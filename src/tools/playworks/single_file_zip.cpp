@@ -9,16 +9,9 @@
 #include <memory>
 #include <vector>
 
-namespace {
+#include "shell/zip_handles.h"
 
-struct ArchiveDiscard {
-  void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-struct SourceFree {
-  void operator()(zip_source_t* source) const { zip_source_free(source); }
-};
-using Archive = std::unique_ptr<zip_t, ArchiveDiscard>;
-using Source = std::unique_ptr<zip_source_t, SourceFree>;
+namespace {
 
 class FileDescriptor {
  public:
@@ -81,9 +74,9 @@ Status zeroEntryTime(std::vector<char>& bytes) {
 Result<std::vector<char>> buildArchive(std::string_view content, const std::string& entryName) {
   zip_error_t error;
   zip_error_init(&error);
-  Source buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
+  ZipSource buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
   if (!buffer) return zipError(&error);
-  Archive archive(zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error));
+  ZipArchive archive(zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error));
   if (!archive) return zipError(&error);
   // The archive now owns one reference; keep ours to read the result back.
   zip_source_keep(buffer.get());
